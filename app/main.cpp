@@ -1,0 +1,6 @@
+#include "content/Content.h"
+
+int main() {
+  orb::content::registerAll();
+  return 0;
+}

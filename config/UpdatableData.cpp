@@ -1,0 +1,5 @@
+#include "config/UpdatableData.h"
+
+namespace orb {
+UpdatableData::~UpdatableData() = default;
+}  // namespace orb

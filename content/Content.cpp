@@ -1,0 +1,5 @@
+#include "content/Content.h"
+
+namespace orb::content {
+void registerAll() {}
+}  // namespace orb::content
