@@ -42,7 +42,9 @@ void syncFolder(const fs::path& folder) {
 }
 }  // namespace
 
-void setBeforeRenameHook(BeforeRenameHook hook) { gBeforeRename = hook; }
+void setBeforeRenameHook(BeforeRenameHook hook) {
+  gBeforeRename = hook;
+}
 
 WriteResult writeFileAtomic(const fs::path& path, const void* data, size_t size) {
   static std::atomic<unsigned> counter{0};
@@ -56,7 +58,8 @@ WriteResult writeFileAtomic(const fs::path& path, const void* data, size_t size)
   if (result.ok && gBeforeRename && !gBeforeRename(temp)) {
     result = {false, "write interrupted before replacing " + path.string()};
   }
-  if (result.ok && ::rename(temp.c_str(), path.c_str()) != 0) result = failure("cannot replace", path);
+  if (result.ok && ::rename(temp.c_str(), path.c_str()) != 0)
+    result = failure("cannot replace", path);
   if (!result.ok) {
     std::error_code ec;
     fs::remove(temp, ec);

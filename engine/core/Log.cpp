@@ -23,13 +23,20 @@ void Log::line(std::string_view text) {
   s.lines.emplace_back(text);
 }
 
-const std::vector<std::string>& Log::lines() { return sink().lines; }
-void Log::clear() { sink().lines.clear(); }
-void Log::setEchoToStderr(bool echo) { sink().echo = echo; }
+const std::vector<std::string>& Log::lines() {
+  return sink().lines;
+}
+void Log::clear() {
+  sink().lines.clear();
+}
+void Log::setEchoToStderr(bool echo) {
+  sink().echo = echo;
+}
 
 int Log::count(std::string_view fragment) {
   int n = 0;
-  for (const auto& l : sink().lines) n += l.find(fragment) != std::string::npos ? 1 : 0;
+  for (const auto& l : sink().lines)
+    n += l.find(fragment) != std::string::npos ? 1 : 0;
   return n;
 }
 

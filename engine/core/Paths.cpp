@@ -44,8 +44,12 @@ fs::path xdgConfig() {
 }
 }  // namespace
 
-void Paths::setDataDirOverride(const fs::path& dir) { gDataOverride = dir; }
-void Paths::setConfigDirOverride(const fs::path& dir) { gConfigOverride = dir; }
+void Paths::setDataDirOverride(const fs::path& dir) {
+  gDataOverride = dir;
+}
+void Paths::setConfigDirOverride(const fs::path& dir) {
+  gConfigOverride = dir;
+}
 
 fs::path Paths::dataDir() {
   if (!gDataOverride.empty()) return ensure(gDataOverride);

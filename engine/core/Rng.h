@@ -1,6 +1,6 @@
 #pragma once
-// Small, fast pseudo-random generator (xoshiro128++, seeded through splitmix64) with the game's draw
-// conventions:
+// Small, fast pseudo-random generator (xoshiro128++, seeded through splitmix64) with the game's
+// draw conventions:
 //   range(a, b) for integers gives a up to b - 1, and a when b == a (b < a gives b + 1 up to a);
 //   range(a, b) for floats is uniform with both ends possible;
 //   value() is range(0.0f, 1.0f).

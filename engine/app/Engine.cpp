@@ -1,0 +1,73 @@
+#include "engine/app/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace orb {
+
+namespace {
+Engine* gEngine = nullptr;
+// Accumulated time this close to a whole step counts as one, so 0.02 s steps at a fixed dt land on
+// the frames they should despite float frame times.
+constexpr double kStepEpsilon = 1e-7;
+}  // namespace
+
+EngineSystem::~EngineSystem() = default;
+
+Engine::Engine() : previous_(gEngine) {
+  gEngine = this;
+}
+
+Engine::~Engine() {
+  scene.shutdown();  // while the systems whose hooks the components call still exist
+  systems_.clear();
+  if (gEngine == this) gEngine = previous_;
+}
+
+Engine& Engine::current() {
+  assert(gEngine && "no Engine exists");
+  return *gEngine;
+}
+
+Engine* Engine::tryCurrent() {
+  return gEngine;
+}
+
+void Engine::runFrame(float realSeconds) {
+  const float dt = std::clamp(realSeconds, 0.0f, time.maximumDeltaTime);
+  time.unscaledDeltaTime = dt;
+  time.deltaTime = dt * time.timeScale;
+  time.unscaledTime += dt;
+  time.time += time.deltaTime;
+  ++time.frameCount;
+  scene.routines().setClock(time.time, time.frameCount);
+
+  accumulator_ += time.deltaTime;
+  lastSteps_ = 0;
+  const float frameDelta = time.deltaTime;
+  while (time.fixedDeltaTime > 0 && accumulator_ + kStepEpsilon >= time.fixedDeltaTime) {
+    accumulator_ -= time.fixedDeltaTime;
+    ++lastSteps_;
+    time.inFixedStep = true;
+    time.deltaTime = time.fixedDeltaTime;
+    scene.flushStarts();
+    scene.fixedUpdate();
+    for (auto& s : systems_)
+      s->physicsStep(time.fixedDeltaTime);
+    time.inFixedStep = false;
+    time.deltaTime = frameDelta;
+  }
+  if (accumulator_ < 0) accumulator_ = 0;
+
+  scene.flushStarts();
+  scene.update();
+
+  scene.routines().resumeReady();
+  scene.flushStarts();
+  for (auto& s : systems_)
+    s->lateUpdate();
+
+  scene.endOfFrame();
+}
+
+}  // namespace orb

@@ -1,0 +1,38 @@
+#pragma once
+// Vectors, rotations and colours in single precision (GLM), and the game's Euler convention:
+// degrees; a rotation given by (x, y, z) turns first about z, then about x, then about y
+// (q = qy * qx * qz). Angles read back lie in [0, 360).
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace orb {
+
+using Vector2 = glm::vec2;
+using Vector3 = glm::vec3;
+using Vector4 = glm::vec4;
+using Quaternion = glm::quat;
+using Matrix4 = glm::mat4;
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
+inline constexpr float kPi = 3.1415927f;
+inline constexpr float kDeg2Rad = kPi / 180.0f;
+inline constexpr float kRad2Deg = 180.0f / kPi;
+
+Quaternion eulerToQuaternion(const Vector3& degrees);
+inline Quaternion euler(float x, float y, float z) {
+  return eulerToQuaternion({x, y, z});
+}
+// Each angle in [0, 360). At the poles (x = +-90) z reads 0 and y carries the whole turn.
+Vector3 quaternionToEuler(const Quaternion& q);
+Quaternion angleAxis(float degrees, const Vector3& axis);
+
+// Wraps an angle in degrees into [0, 360).
+float wrapDegrees(float degrees);
+
+inline const Quaternion kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
+
+}  // namespace orb

@@ -1,0 +1,48 @@
+#pragma once
+// Base of the game's behaviours. Hooks, in the order the engine calls them:
+//   Awake        once, the first time the object is active in the hierarchy, immediately;
+//   Start        once, before the behaviour's first FixedUpdate or Update, after every Awake of
+//                that moment (a copy's Start runs after its creator has set its scale);
+//   FixedUpdate  every physics step;
+//   OnContact    once per new contact of the object's colliders, after the physics step;
+//   Update       every frame.
+// Start, FixedUpdate, Update and OnContact run only while the object is active in the hierarchy
+// and the behaviour is enabled. Behaviours with a lower executionOrder() run their Start,
+// FixedUpdate and Update before those with a higher one; equal ones in the order they woke.
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace orb {
+
+class Behaviour : public Component {
+ public:
+  Behaviour() = default;
+  Behaviour(const Behaviour& other) : Component(other) {}
+
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnContact(GameObject& /*other*/) {}
+  virtual int executionOrder() const { return 0; }
+
+  bool started() const { return started_; }
+  bool isActiveAndEnabled() const;
+
+  // Starts a routine on this behaviour's own object.
+  RoutineHandle startRoutine(Routine routine) {
+    return gameObject().startRoutine(std::move(routine));
+  }
+  void stopRoutine(RoutineHandle handle) { gameObject().stopRoutine(handle); }
+
+ private:
+  friend class Scene;
+  friend class GameObject;
+  bool awoken_ = false;
+  bool started_ = false;
+  std::uint64_t wakeSeq_ = 0;
+  std::vector<RoutineHandle> memberRoutines_;  // routines that are member functions of this
+};
+
+}  // namespace orb

@@ -1,0 +1,504 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+
+namespace orb {
+
+namespace {
+Scene* gCurrent = nullptr;
+
+std::map<std::string, Scene::Builder>& builders() {
+  static std::map<std::string, Scene::Builder> b;
+  return b;
+}
+
+bool entryBefore(const auto& a, const auto& b) {
+  return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+}
+}  // namespace
+
+GameObject* detail::resolveObject(ObjectId id) {
+  return gCurrent ? gCurrent->resolve(id) : nullptr;
+}
+
+Component* detail::resolveComponent(ComponentId id) {
+  return gCurrent ? gCurrent->resolve(id) : nullptr;
+}
+
+Scene::Scene() : previous_(gCurrent) {
+  gCurrent = this;
+}
+
+Scene::~Scene() {
+  shutdown();
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+void Scene::shutdown() {
+  clearScene();
+  std::vector<GameObject*> templates;
+  templates.swap(templateRoots_);
+  for (GameObject* t : templates)
+    freeTree(*t, true);
+  templates_.clear();
+}
+
+Scene* Scene::current() {
+  return gCurrent;
+}
+
+// ---- ids ---------------------------------------------------------------------------------------
+
+GameObject* Scene::resolve(ObjectId id) const {
+  if (!id.valid() || id.index >= objects_.size()) return nullptr;
+  const ObjectSlot& s = objects_[id.index];
+  if (s.gen != id.gen || !s.object || s.object->destroying_) return nullptr;
+  return s.object.get();
+}
+
+Component* Scene::resolve(ComponentId id) const {
+  if (!id.valid() || id.index >= components_.size()) return nullptr;
+  const ComponentSlot& s = components_[id.index];
+  if (s.gen != id.gen || !s.component || !s.component->alive()) return nullptr;
+  return s.component;
+}
+
+GameObject& Scene::newObject(std::string name, bool isTemplate) {
+  std::uint32_t index;
+  if (!freeObjects_.empty()) {
+    index = freeObjects_.back();
+    freeObjects_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(objects_.size());
+    objects_.emplace_back();
+  }
+  ObjectSlot& slot = objects_[index];
+  slot.object.reset(new GameObject(*this, std::move(name), isTemplate));
+  slot.object->id_ = ObjectId{index, slot.gen};
+  ++(isTemplate ? templateObjects_ : sceneObjects_);
+  return *slot.object;
+}
+
+void Scene::registerComponent(Component& c) {
+  std::uint32_t index;
+  if (!freeComponents_.empty()) {
+    index = freeComponents_.back();
+    freeComponents_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(components_.size());
+    components_.emplace_back();
+  }
+  components_[index].component = &c;
+  c.id_ = ComponentId{index, components_[index].gen};
+}
+
+void Scene::unregisterComponent(Component& c) {
+  ComponentSlot& s = components_[c.id_.index];
+  s.component = nullptr;
+  if (++s.gen == 0) s.gen = 1;
+  freeComponents_.push_back(c.id_.index);
+}
+
+// ---- hierarchy ---------------------------------------------------------------------------------
+
+void Scene::linkParent(GameObject& child, GameObject* parent) {
+  assert((!parent || parent->template_ == child.template_) &&
+         "templates and scene objects cannot be mixed in one tree");
+  child.parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(&child);
+  } else {
+    (child.template_ ? templateRoots_ : roots_).push_back(&child);
+  }
+  child.transform_.changed();
+}
+
+void Scene::unlinkParent(GameObject& child) {
+  auto& list =
+      child.parent_ ? child.parent_->children_ : (child.template_ ? templateRoots_ : roots_);
+  auto it = std::find(list.begin(), list.end(), &child);
+  if (it != list.end()) list.erase(it);
+  child.parent_ = nullptr;
+}
+
+GameObject& Scene::create(std::string name) {
+  GameObject& o = newObject(std::move(name), false);
+  linkParent(o, nullptr);
+  refreshActive(o);
+  return o;
+}
+
+GameObject& Scene::create(std::string name, GameObject& parent) {
+  GameObject& o = newObject(std::move(name), parent.template_);
+  linkParent(o, &parent);
+  refreshActive(o);
+  return o;
+}
+
+GameObject& Scene::createTemplate(std::string name) {
+  GameObject& o = newObject(std::move(name), true);
+  linkParent(o, nullptr);
+  return o;
+}
+
+GameObject& Scene::createTemplate(std::string name, GameObject& parent) {
+  assert(parent.template_);
+  GameObject& o = newObject(std::move(name), true);
+  linkParent(o, &parent);
+  return o;
+}
+
+void Scene::registerTemplate(const std::string& key, GameObject& root) {
+  templates_[key] = root.ref();
+}
+
+GameObject* Scene::findTemplate(const std::string& key) const {
+  auto it = templates_.find(key);
+  return it == templates_.end() ? nullptr : it->second.get();
+}
+
+GameObject* Scene::find(std::string_view name) const {
+  for (GameObject* r : roots_) {
+    if (!r->alive()) continue;
+    if (r->name_ == name) return r;
+    if (GameObject* f = r->findChild(name)) return f;
+  }
+  return nullptr;
+}
+
+// ---- activation --------------------------------------------------------------------------------
+
+void Scene::collectTransitions(GameObject& o, bool parentActive, std::vector<ObjectId>& on,
+                               std::vector<ObjectId>& off) {
+  const bool now = parentActive && o.activeSelf_ && !o.template_ && !o.destroying_;
+  if (now == o.activeInHierarchy_) return;  // nothing below can change either
+  o.activeInHierarchy_ = now;
+  (now ? on : off).push_back(o.id_);
+  for (GameObject* c : o.children_)
+    collectTransitions(*c, now, on, off);
+}
+
+void Scene::refreshActive(GameObject& root) {
+  const bool parentActive = root.parent_ ? root.parent_->activeInHierarchy_ : !root.template_;
+  std::vector<ObjectId> on, off;
+  collectTransitions(root, parentActive, on, off);
+  // Flags are all set before any hook runs, so a hook sees the final state of the whole subtree.
+  for (ObjectId id : off) {
+    GameObject* o = objects_[id.index].gen == id.gen ? objects_[id.index].object.get() : nullptr;
+    if (!o || o->activeInHierarchy_) continue;
+    o->stopAllRoutines();
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (!c.activated_) continue;
+      c.activated_ = false;
+      c.onDeactivate();
+    }
+  }
+  for (ObjectId id : on) {
+    GameObject* o = resolve(id);
+    if (!o || !o->activeInHierarchy_) continue;  // an earlier hook turned it off again
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.activated_ || c.destroying_) continue;
+      c.activated_ = true;
+      c.onActivate();
+    }
+    wake(*o);
+  }
+}
+
+void Scene::wake(GameObject& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+    if (!b || b->awoken_ || b->destroying_) continue;
+    b->awoken_ = true;
+    b->wakeSeq_ = ++wakeSeq_;
+    const Entry e{b->id(), b->executionOrder(), b->wakeSeq_};
+    behaviours_.push_back(e);
+    pendingStart_.push_back(e);
+    behavioursDirty_ = pendingDirty_ = true;
+    b->Awake();
+    if (!o.activeInHierarchy_ || o.destroying_) break;
+  }
+  o.awakeDone_ = true;
+}
+
+// ---- copies ------------------------------------------------------------------------------------
+
+GameObject& Scene::copyTree(const GameObject& original, GameObject* parent) {
+  GameObject& o = newObject(original.name_, parent ? parent->template_ : false);
+  o.tag_ = original.tag_;
+  o.activeSelf_ = original.activeSelf_;
+  o.transform_.localPosition_ = original.transform_.localPosition_;
+  o.transform_.localRotation_ = original.transform_.localRotation_;
+  o.transform_.localScale_ = original.transform_.localScale_;
+  linkParent(o, parent);
+  o.components_.reserve(original.components_.size());
+  for (const auto& c : original.components_) {
+    if (!c->destroying_) o.attach(c->clone());
+  }
+  o.children_.reserve(original.children_.size());
+  for (const GameObject* child : original.children_) {
+    if (child->alive()) copyTree(*child, &o);
+  }
+  return o;
+}
+
+GameObject& Scene::instantiate(const GameObject& original, const Vector3& position,
+                               const Quaternion& rotation) {
+  GameObject& o = copyTree(original, nullptr);
+  o.transform_.localPosition_ = position;
+  o.transform_.localRotation_ = glm::normalize(rotation);
+  refreshActive(o);
+  return o;
+}
+
+GameObject& Scene::instantiate(const GameObject& original, const Vector3& position,
+                               const Quaternion& rotation, GameObject& parent, Attach attach) {
+  assert(!parent.template_ && "copies go into the scene");
+  GameObject& o = copyTree(original, &parent);
+  if (attach == Attach::KeepLocal) {
+    o.transform_.setLocalPosition(position);
+    o.transform_.setLocalRotation(rotation);
+  } else {
+    // Placed in the world at `position` with the template's scale, then kept there under parent.
+    const Vector3 ps = parent.transform_.lossyScale();
+    const Vector3 s = original.transform_.localScale_;
+    o.transform_.setLocalScale(
+        {ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z});
+    o.transform_.setPosition(position);
+    o.transform_.setRotation(rotation);
+  }
+  refreshActive(o);
+  return o;
+}
+
+GameObject& Scene::instantiate(const GameObject& original, GameObject& parent) {
+  assert(!parent.template_ && "copies go into the scene");
+  GameObject& o = copyTree(original, &parent);
+  refreshActive(o);
+  return o;
+}
+
+// ---- destruction -------------------------------------------------------------------------------
+
+void Scene::markDestroying(GameObject& o) {
+  o.destroying_ = true;
+  o.stopAllRoutines();
+  for (auto& c : o.components_) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      for (RoutineHandle h : b->memberRoutines_)
+        scheduler_.stop(h);
+      b->memberRoutines_.clear();
+    }
+  }
+  for (GameObject* c : o.children_)
+    markDestroying(*c);
+}
+
+void Scene::destroy(GameObject& o) {
+  if (o.destroying_) return;
+  markDestroying(o);
+  pendingDestroy_.push_back(o.id_);
+}
+
+void Scene::destroy(Component& c) {
+  if (!c.alive()) return;
+  c.destroying_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    for (RoutineHandle h : b->memberRoutines_)
+      scheduler_.stop(h);
+    b->memberRoutines_.clear();
+  }
+  pendingComponentDestroy_.push_back(c.id_);
+}
+
+void Scene::destroyImmediate(GameObject& o) {
+  if (!o.destroying_) markDestroying(o);
+  unlinkParent(o);
+  freeTree(o, true);
+}
+
+void Scene::destroyImmediate(Component& c) {
+  GameObject& owner = *c.owner_;
+  if (!c.destroying_) {
+    c.destroying_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+      for (RoutineHandle h : b->memberRoutines_)
+        scheduler_.stop(h);
+    }
+  }
+  freeComponent(owner, c, true);
+}
+
+void Scene::freeComponent(GameObject& owner, Component& c, bool callHooks) {
+  if (callHooks && c.activated_) {
+    c.activated_ = false;
+    c.onDeactivate();
+  }
+  c.onDestroy();
+  unregisterComponent(c);
+  auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
+                         [&c](const auto& p) { return p.get() == &c; });
+  if (it != owner.components_.end()) owner.components_.erase(it);
+}
+
+void Scene::freeTree(GameObject& o, bool callHooks) {
+  for (auto it = o.children_.rbegin(); it != o.children_.rend(); ++it)
+    freeTree(**it, callHooks);
+  o.children_.clear();
+  for (auto it = o.components_.rbegin(); it != o.components_.rend(); ++it) {
+    Component& c = **it;
+    if (callHooks && c.activated_) {
+      c.activated_ = false;
+      c.onDeactivate();
+    }
+    c.onDestroy();
+    unregisterComponent(c);
+  }
+  o.components_.clear();
+  for (RoutineHandle h : o.routines_)
+    scheduler_.stop(h);
+  ObjectSlot& slot = objects_[o.id_.index];
+  --(o.template_ ? templateObjects_ : sceneObjects_);
+  if (++slot.gen == 0) slot.gen = 1;
+  freeObjects_.push_back(o.id_.index);
+  slot.object.reset();
+}
+
+void Scene::clearScene() {
+  scheduler_.stopAll();
+  std::vector<GameObject*> roots;
+  roots.swap(roots_);
+  for (GameObject* r : roots)
+    freeTree(*r, true);
+  behaviours_.clear();
+  pendingStart_.clear();
+  pendingDestroy_.clear();
+  pendingComponentDestroy_.clear();
+}
+
+void Scene::endOfFrame() {
+  while (!pendingComponentDestroy_.empty() || !pendingDestroy_.empty()) {
+    std::vector<ComponentId> comps;
+    comps.swap(pendingComponentDestroy_);
+    for (ComponentId id : comps) {
+      if (id.index >= components_.size() || components_[id.index].gen != id.gen) continue;
+      Component* c = components_[id.index].component;
+      if (c && !c->owner_->destroying_) freeComponent(*c->owner_, *c, true);
+    }
+    std::vector<ObjectId> objs;
+    objs.swap(pendingDestroy_);
+    for (ObjectId id : objs) {
+      if (id.index >= objects_.size() || objects_[id.index].gen != id.gen) continue;
+      GameObject* o = objects_[id.index].object.get();
+      if (!o) continue;
+      unlinkParent(*o);
+      freeTree(*o, true);
+    }
+  }
+  if (pendingLoad_) {
+    std::string name = std::move(*pendingLoad_);
+    pendingLoad_.reset();
+    loadSceneNow(name);
+  }
+}
+
+// ---- scene loading -----------------------------------------------------------------------------
+
+void Scene::registerBuilder(const std::string& name, Builder builder) {
+  builders()[name] = std::move(builder);
+}
+
+bool Scene::hasBuilder(const std::string& name) {
+  return builders().count(name) != 0;
+}
+
+void Scene::loadScene(const std::string& name) {
+  pendingLoad_ = name;
+}
+
+void Scene::loadSceneNow(const std::string& name) {
+  auto it = builders().find(name);
+  if (it == builders().end()) {
+    Log::line("no scene named " + name);
+    return;
+  }
+  clearScene();
+  sceneName_ = name;
+  ++loadCount_;
+  Builder builder = it->second;  // a builder may register builders; keep our own copy
+  builder(*this);
+}
+
+// ---- frame phases ------------------------------------------------------------------------------
+
+void Scene::sortIfNeeded(std::vector<Entry>& list, bool& dirty) {
+  if (!dirty) return;
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Entry& a, const Entry& b) { return entryBefore(a, b); });
+  dirty = false;
+}
+
+template <class Fn>
+void Scene::forEachRunnable(std::vector<Entry>& list, bool& dirty, Fn&& fn) {
+  sortIfNeeded(list, dirty);
+  const size_t n = list.size();  // behaviours woken during the pass start next time
+  size_t stale = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const ComponentId id = list[i].id;
+    auto* b = static_cast<Behaviour*>(resolve(id));
+    if (!b) {
+      ++stale;
+      continue;
+    }
+    if (!b->started_ || !b->enabled || !b->owner_->activeInHierarchy_) continue;
+    fn(*b);
+  }
+  if (stale > 64 && stale * 4 > list.size()) {
+    std::erase_if(list, [this](const Entry& e) { return resolve(e.id) == nullptr; });
+  }
+}
+
+void Scene::flushStarts() {
+  std::vector<Entry> waiting;  // woken but inactive or disabled: they start when they can
+  while (!pendingStart_.empty()) {
+    std::vector<Entry> batch;
+    batch.swap(pendingStart_);
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const Entry& a, const Entry& b) { return entryBefore(a, b); });
+    for (const Entry& e : batch) {
+      auto* b = static_cast<Behaviour*>(resolve(e.id));
+      if (!b || b->started_) continue;
+      if (!b->enabled || !b->owner_->activeInHierarchy_) {
+        waiting.push_back(e);
+        continue;
+      }
+      b->started_ = true;
+      b->Start();
+    }
+  }
+  pendingStart_.swap(waiting);
+  pendingDirty_ = false;
+}
+
+void Scene::fixedUpdate() {
+  forEachRunnable(behaviours_, behavioursDirty_, [](Behaviour& b) { b.FixedUpdate(); });
+}
+
+void Scene::update() {
+  forEachRunnable(behaviours_, behavioursDirty_, [](Behaviour& b) { b.Update(); });
+}
+
+void Scene::dispatchContact(GameObject& receiver, GameObject& other) {
+  for (size_t i = 0; i < receiver.components_.size(); ++i) {
+    if (!receiver.activeInHierarchy_ || !receiver.alive() || !other.alive()) return;
+    auto* b = dynamic_cast<Behaviour*>(receiver.components_[i].get());
+    if (b && b->awoken_ && b->enabled && b->alive()) b->OnContact(other);
+  }
+}
+
+}  // namespace orb

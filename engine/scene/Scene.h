@@ -1,0 +1,163 @@
+#pragma once
+// The Scene owns every GameObject: the objects of the loaded scene and the templates (inactive
+// object trees outside the scene that content/ builds once and the game copies). It hands out the
+// generation-checked ids behind Ref, runs the behaviours' hooks and owns the routine scheduler.
+//
+// Lifecycle order (tested in tests/engine/scene):
+//   activation     parent first, then children in order: engine hooks (onActivate) of the object's
+//                  components, then Awake of its behaviours that have not woken yet;
+//   deactivation   routines running on the subtree stop, then onDeactivate, parent first;
+//   destroy()      marks the subtree at once (no more calls, Refs read empty, its routines and the
+//                  routines that are members of its behaviours stop); the objects are freed at the
+//                  end of the frame, children first;
+//   loadScene()    at the end of the frame, after the destructions: every scene object is freed
+//                  without further calls to game code, every routine stops, then the builder runs.
+// Static fields of game classes are untouched by all of this.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+
+namespace orb {
+
+// How a copy is attached to its parent: keeping the world placement it was created at, or taking
+// the given position and rotation as its local values.
+enum class Attach { KeepWorld, KeepLocal };
+
+class Scene {
+ public:
+  using Builder = std::function<void(Scene&)>;
+
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  // The scene Refs resolve against: the most recently constructed one still alive.
+  static Scene* current();
+
+  // An empty object, active, at the world origin (or at local identity under `parent`).
+  GameObject& create(std::string name);
+  GameObject& create(std::string name, GameObject& parent);
+  // A template root: never active in the hierarchy, never called, kept across scene loads.
+  GameObject& createTemplate(std::string name);
+  GameObject& createTemplate(std::string name, GameObject& parent);
+  void registerTemplate(const std::string& key, GameObject& root);
+  // Null when no template of that name was registered.
+  GameObject* findTemplate(const std::string& key) const;
+
+  // Deep copies of `original` (a template or a scene object) with every component and its fields.
+  // The copy's own active flag is the original's; its hooks run once it is active in the
+  // hierarchy, after it has been attached.
+  GameObject& instantiate(const GameObject& original, const Vector3& position,
+                          const Quaternion& rotation);
+  GameObject& instantiate(const GameObject& original, const Vector3& position,
+                          const Quaternion& rotation, GameObject& parent, Attach attach);
+  // Keeps the original root's local position, rotation and scale, under `parent`.
+  GameObject& instantiate(const GameObject& original, GameObject& parent);
+
+  void destroy(GameObject& object);
+  void destroy(Component& component);
+  void destroyImmediate(GameObject& object);
+  void destroyImmediate(Component& component);
+
+  // Scene builders by name; loadScene takes effect at the end of the frame.
+  static void registerBuilder(const std::string& name, Builder builder);
+  static bool hasBuilder(const std::string& name);
+  void loadScene(const std::string& name);
+  // Loads at once (start-up and tests): clears the scene and runs the builder.
+  void loadSceneNow(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+  std::uint64_t loadCount() const { return loadCount_; }
+
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  GameObject* find(std::string_view name) const;
+  // Objects of the scene (templates not counted).
+  size_t objectCount() const { return sceneObjects_; }
+  size_t templateObjectCount() const { return templateObjects_; }
+
+  // Frame phases, called by the Engine in its documented order.
+  void flushStarts();
+  void fixedUpdate();
+  void update();
+  // Delivers a contact to the behaviours of `receiver`.
+  void dispatchContact(GameObject& receiver, GameObject& other);
+  void endOfFrame();
+
+  RoutineScheduler& routines() { return scheduler_; }
+  // Frees every object, templates included, calling only the engine hooks. The Engine calls it
+  // before its systems go, so their onDestroy hooks still find them.
+  void shutdown();
+
+  GameObject* resolve(ObjectId id) const;
+  Component* resolve(ComponentId id) const;
+
+ private:
+  friend class GameObject;
+  friend class Transform;
+  struct ObjectSlot {
+    std::unique_ptr<GameObject> object;
+    std::uint32_t gen = 1;
+  };
+  struct ComponentSlot {
+    Component* component = nullptr;
+    std::uint32_t gen = 1;
+  };
+  struct Entry {
+    ComponentId id;
+    int order;
+    std::uint64_t seq;
+  };
+
+  GameObject& newObject(std::string name, bool isTemplate);
+  void registerComponent(Component& c);
+  void unregisterComponent(Component& c);
+  GameObject& copyTree(const GameObject& original, GameObject* parent);
+  void linkParent(GameObject& child, GameObject* parent);
+  void unlinkParent(GameObject& child);
+  void refreshActive(GameObject& root);
+  void collectTransitions(GameObject& object, bool parentActive, std::vector<ObjectId>& on,
+                          std::vector<ObjectId>& off);
+  void wake(GameObject& object);
+  void markDestroying(GameObject& object);
+  void freeTree(GameObject& object, bool callHooks);
+  void freeComponent(GameObject& owner, Component& c, bool callHooks);
+  void clearScene();
+  void sortIfNeeded(std::vector<Entry>& list, bool& dirty);
+  template <class Fn>
+  void forEachRunnable(std::vector<Entry>& list, bool& dirty, Fn&& fn);
+
+  std::vector<ObjectSlot> objects_;
+  std::vector<std::uint32_t> freeObjects_;
+  std::vector<ComponentSlot> components_;
+  std::vector<std::uint32_t> freeComponents_;
+  std::vector<GameObject*> roots_;
+  std::vector<GameObject*> templateRoots_;
+  std::map<std::string, Ref<GameObject>> templates_;
+  size_t sceneObjects_ = 0;
+  size_t templateObjects_ = 0;
+
+  std::vector<Entry> behaviours_;    // woken behaviours
+  std::vector<Entry> pendingStart_;  // woken, Start not yet run
+  bool behavioursDirty_ = false;
+  bool pendingDirty_ = false;
+  std::uint64_t wakeSeq_ = 0;
+
+  std::vector<ObjectId> pendingDestroy_;
+  std::vector<ComponentId> pendingComponentDestroy_;
+  std::optional<std::string> pendingLoad_;
+  std::string sceneName_;
+  std::uint64_t loadCount_ = 0;
+
+  RoutineScheduler scheduler_;
+  Scene* previous_ = nullptr;
+};
+
+}  // namespace orb

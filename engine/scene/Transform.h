@@ -1,0 +1,93 @@
+#pragma once
+// Position, rotation and scale of a GameObject, local to its parent, with the world values derived
+// through the parent chain and cached until something above or at this object changes.
+//
+// World scale is the product of the local scales (a "lossy" scale: a rotated parent with a
+// non-uniform scale shears its children's geometry, which a single scale cannot express).
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace orb {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  const Vector3& localPosition() const { return localPosition_; }
+  const Quaternion& localRotation() const { return localRotation_; }
+  const Vector3& localScale() const { return localScale_; }
+  Vector3 localEulerAngles() const { return quaternionToEuler(localRotation_); }
+  void setLocalPosition(const Vector3& p);
+  void setLocalRotation(const Quaternion& q);
+  void setLocalEulerAngles(const Vector3& degrees) { setLocalRotation(eulerToQuaternion(degrees)); }
+  void setLocalScale(const Vector3& s);
+  void setLocalScale(float s) { setLocalScale(Vector3(s)); }
+
+  Vector3 position() const;
+  Quaternion rotation() const;
+  Vector3 eulerAngles() const { return quaternionToEuler(rotation()); }
+  Vector3 lossyScale() const;
+  void setPosition(const Vector3& p);
+  void setRotation(const Quaternion& q);
+  void setEulerAngles(const Vector3& degrees) { setRotation(eulerToQuaternion(degrees)); }
+  void setPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+  // The rotation applied to (0, 0, 1), (1, 0, 0) and (0, 1, 0).
+  Vector3 forward() const;
+  Vector3 right() const;
+  Vector3 up() const;
+
+  const Matrix4& localToWorldMatrix() const;
+  Matrix4 worldToLocalMatrix() const;
+  Vector3 transformPoint(const Vector3& local) const;
+  Vector3 inverseTransformPoint(const Vector3& world) const;
+  Vector3 transformDirection(const Vector3& local) const { return rotation() * local; }
+
+  // Space::Self moves along the object's own axes (rotation only, not scaled).
+  void translate(const Vector3& delta, Space space = Space::Self);
+  // Euler angles in degrees, about the object's own axes (Self) or the world axes (World).
+  void rotate(const Vector3& eulerDegrees, Space space = Space::Self);
+  void rotate(const Vector3& axis, float degrees, Space space = Space::Self);
+  // Turns the object about a world axis through a world point: position and rotation both turn.
+  void rotateAround(const Vector3& point, const Vector3& axis, float degrees);
+
+  // Hierarchy, as on the GameObject.
+  Transform* parent() const;
+  size_t childCount() const;
+  Transform& getChild(size_t index) const;
+  // keepWorld: the object stays where it is in the world (local values recomputed); otherwise the
+  // local values stay and the object moves with its new parent.
+  void setParent(Transform* parent, bool keepWorld = true);
+
+  // Changes whenever the world placement of this object changes (its own or an ancestor's move).
+  std::uint64_t worldVersion() const { return version_; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void changed();
+  void refresh() const;
+
+  GameObject* owner_;
+  Vector3 localPosition_{0.0f};
+  Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vector3 localScale_{1.0f};
+
+  mutable Matrix4 world_{1.0f};
+  mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vector3 worldScale_{1.0f};
+  // Invariant: a dirty transform's descendants are all dirty, so marking stops at a dirty node.
+  mutable bool dirty_ = true;
+  std::uint64_t version_ = 1;
+};
+
+}  // namespace orb
