@@ -1,6 +1,49 @@
-#include "content/Content.h"
+// orbitfall: the game. See engine/app/CommandLine.h for the options.
+#include <cstdio>
 
-int main() {
-  orb::content::registerAll();
+#include "content/Content.h"
+#include "engine/app/CommandLine.h"
+#include "engine/app/Engine.h"
+#include "engine/app/HeadlessApp.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Rng.h"
+
+int main(int argc, char** argv) {
+  using namespace orb;
+  const CommandLineResult parsed = parseCommandLine(argc, argv);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "orbitfall: %s\n%s", parsed.error.c_str(), usage().c_str());
+    return 2;
+  }
+  const CommandLine& cl = parsed.options;
+  if (cl.help) {
+    std::fputs(usage().c_str(), stdout);
+    return 0;
+  }
+  if (cl.seed) {
+    Random::seed(*cl.seed);
+  } else {
+    Random::seedFromSystem();
+  }
+  if (!cl.dataDir.empty()) Paths::setDataDirOverride(cl.dataDir);
+  if (!cl.configDir.empty()) Paths::setConfigDirOverride(cl.configDir);
+
+  Engine engine;
+  content::registerAll(engine.scene);
+  const std::string scene = cl.scene.empty() ? content::startScene() : cl.scene;
+  if (!Scene::hasBuilder(scene)) {
+    std::fprintf(stderr, "orbitfall: no scene named \"%s\"\n", scene.c_str());
+    return 2;
+  }
+  engine.scene.loadSceneNow(scene);
+
+  if (!cl.headless)
+    Log::line("orbitfall: the window is not available in this build; running headless");
+  HeadlessRun run;
+  if (cl.seconds) run.seconds = *cl.seconds;
+  if (cl.frames) run.maxFrames = *cl.frames;
+  const RunSummary summary = runHeadless(engine, run);
+  std::printf("%s, %zu objects\n", summary.line().c_str(), engine.scene.objectCount());
   return 0;
 }
