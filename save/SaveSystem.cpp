@@ -19,7 +19,7 @@ fs::path freeAsideName(const fs::path& path) {
     fs::path candidate = path;
     candidate += n == 0 ? ".corrupt" : ".corrupt." + std::to_string(n);
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(candidate, ec)) && !ec) return candidate;
+    if (fs::symlink_status(candidate, ec).type() == fs::file_type::not_found) return candidate;
   }
   return {};
 }
