@@ -55,7 +55,10 @@ class Rng {
   float value() { return unit(); }
 
   // Uniform in [0, 1], both ends possible: 24 random bits over 2^24 - 1 steps.
-  float unit() { return static_cast<float>(nextU32() >> 8) / 16777215.0f; }
+  float unit() { return unitFromBits(nextU32()); }
+  static float unitFromBits(std::uint32_t bits) {
+    return static_cast<float>(bits >> 8) / 16777215.0f;
+  }
 
  private:
   static std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }

@@ -22,17 +22,21 @@ class Component;
 class Behaviour;
 
 namespace detail {
-ComponentId componentIdOf(const Component& c);
+ComponentId memberOf(const Behaviour* b);
+inline ComponentId memberOf(const volatile void*) {
+  return {};
 }
+}  // namespace detail
 
 class Routine {
  public:
   struct promise_type {
     promise_type() = default;
-    // Member coroutines of a behaviour: the compiler passes the object first.
+    // Member coroutines of a behaviour: the compiler passes the object first. The overloads of
+    // memberOf pick the behaviour out; anything else (a lambda, whose type is incomplete in its
+    // own body, or a free function's first argument) gives no member.
     template <class Self, class... Args>
-    requires std::derived_from<std::remove_cvref_t<Self>, Behaviour>
-    explicit promise_type(Self& self, Args&...) : member(detail::componentIdOf(self)) {}
+    explicit promise_type(Self& self, Args&...) : member(detail::memberOf(&self)) {}
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -22,8 +22,8 @@ bool Behaviour::isActiveAndEnabled() const {
   return enabled && alive() && gameObject().activeInHierarchy();
 }
 
-ComponentId detail::componentIdOf(const Component& c) {
-  return c.id();
+ComponentId detail::memberOf(const Behaviour* b) {
+  return b->id();
 }
 
 GameObject::GameObject(Scene& scene, std::string name, bool isTemplate)

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/EngineFixture.h"
+
+namespace orb::test {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+class LifecycleTest : public EngineTest {
+ protected:
+  Journal journal;
+};
+
+// Turns `target` on during its first Update.
+class Activator : public Behaviour {
+  ORB_COMPONENT(Activator)
+ public:
+  Ref<GameObject> target;
+  Journal* journal = nullptr;
+  void Update() override {
+    journal->push_back("Update " + gameObject().name());
+    if (target) target->setActive(true);
+    target.reset();
+  }
+};
+
+TEST_F(LifecycleTest, ObjectActivatedMidFrameWakesAtOnceAndStartsBeforeItsFirstUpdate) {
+  GameObject& b = scene.create("B");
+  b.setActive(false);
+  b.add<Recorder>(&journal);
+  ASSERT_TRUE(journal.empty());  // inactive objects never wake
+
+  GameObject& a = scene.create("A");
+  a.add<Activator>().target = b.ref();
+  a.get<Activator>()->journal = &journal;
+  frames(2);
+  // Frame 1 is too short for a physics step; frame 2 has one, before its Updates.
+  EXPECT_EQ(journal,
+            (Journal{"Update A", "Awake B", "Start B", "Fixed B", "Update A", "Update B"}));
+}
+
+TEST_F(LifecycleTest, CopiesUnderAnInactiveParentWakeWhenItIsShown) {
+  GameObject& tpl = scene.createTemplate("T");
+  tpl.add<Recorder>(&journal);
+  scene.createTemplate("TChild", tpl).add<Recorder>(&journal);
+
+  GameObject& chunk = scene.create("Chunk");
+  chunk.setActive(false);
+  GameObject& copy = scene.instantiate(tpl, {1, 0, 2}, kIdentity, chunk, Attach::KeepWorld);
+  copy.setName("Copy");
+  copy.child(0).setName("CopyChild");
+  frames(1);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_FALSE(copy.activeInHierarchy());
+
+  chunk.setActive(true);
+  EXPECT_EQ(journal, (Journal{"Awake Copy", "Awake CopyChild"}));
+  copy.transform().setLocalScale(0.5f);  // before the copy's Start
+  frames(1);
+  EXPECT_EQ(journal, (Journal{"Awake Copy", "Awake CopyChild", "Start Copy", "Start CopyChild",
+                              "Fixed Copy", "Fixed CopyChild", "Update Copy", "Update CopyChild"}));
+  EXPECT_TRUE(tpl.get<Recorder>() != copy.get<Recorder>());
+  EXPECT_FALSE(tpl.activeInHierarchy());
+}
+
+// Scale read in Start: set by the creator right after the copy was made.
+class ScaleReader : public Behaviour {
+  ORB_COMPONENT(ScaleReader)
+ public:
+  float seen = -1;
+  void Start() override { seen = transform().localScale().x; }
+};
+
+TEST_F(LifecycleTest, CreatorSetsTheScaleBeforeTheCopysStart) {
+  GameObject& tpl = scene.createTemplate("T");
+  tpl.add<ScaleReader>();
+  GameObject& parent = scene.create("P");
+  GameObject& copy = scene.instantiate(tpl, {0, 0, 0}, kIdentity, parent, Attach::KeepWorld);
+  copy.transform().setLocalScale(0.7f);
+  frames(1);
+  EXPECT_FLOAT_EQ(copy.get<ScaleReader>()->seen, 0.7f);
+}
+
+TEST_F(LifecycleTest, LowerExecutionOrderStartsAndUpdatesFirst) {
+  GameObject& holder = scene.create("Holder");
+  holder.setActive(false);
+  scene.create("Meteor", holder).add<Recorder>(&journal, 0);
+  scene.create("Streamer", holder).add<Recorder>(&journal, -10);
+  holder.setActive(true);
+  frames(1, 0.02f);
+  EXPECT_EQ(journal,
+            (Journal{"Awake Meteor", "Awake Streamer", "Start Streamer", "Start Meteor",
+                     "Fixed Streamer", "Fixed Meteor", "Update Streamer", "Update Meteor"}));
+}
+
+TEST_F(LifecycleTest, DisabledOrInactiveBehavioursGetNoCalls) {
+  GameObject& a = scene.create("A");
+  auto& rec = a.add<Recorder>(&journal);
+  frames(1);
+  journal.clear();
+  rec.enabled = false;
+  frames(1);
+  rec.enabled = true;
+  a.setActive(false);
+  frames(1);
+  EXPECT_TRUE(journal.empty());
+  a.setActive(true);
+  frames(1);
+  EXPECT_EQ(journal, (Journal{"Fixed A", "Update A"}));  // woken once only
+}
+
+// Destroys itself and `victim` during Update.
+class Destroyer : public Behaviour {
+  ORB_COMPONENT(Destroyer)
+ public:
+  Ref<GameObject> victim;
+  void Update() override {
+    if (victim) gameObject().scene().destroy(*victim);
+    gameObject().scene().destroy(gameObject());
+  }
+};
+
+TEST_F(LifecycleTest, DestroyIsDeferredButStopsCallsAtOnce) {
+  GameObject& victim = scene.create("Victim");
+  scene.create("VictimChild", victim).add<Recorder>(&journal);
+  GameObject& d = scene.create("D");
+  d.add<Destroyer>().victim = victim.ref();
+  const Ref<GameObject> victimRef = victim.ref(), dRef = d.ref();
+  Ref<Recorder> childRecorder(victim.child(0).get<Recorder>());
+  d.get<Destroyer>()->executionOrder();  // D updates before the victim (both order 0, woke later)
+  const size_t before = scene.objectCount();
+  frames(1);
+  EXPECT_FALSE(victimRef);
+  EXPECT_FALSE(dRef);
+  EXPECT_FALSE(childRecorder);
+  EXPECT_EQ(scene.objectCount(), before - 3);
+  // The child had one Update before D ran (it woke first), never one after.
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "Update VictimChild"), 1);
+}
+
+TEST_F(LifecycleTest, DestroyImmediateFreesNowAndDestroyedComponentsGo) {
+  GameObject& a = scene.create("A");
+  scene.create("A1", a);
+  auto& rec = a.add<Recorder>(&journal);
+  Ref<Recorder> recRef(rec);
+  scene.destroy(rec);
+  EXPECT_FALSE(recRef);
+  EXPECT_EQ(a.get<Recorder>(), nullptr);
+  frames(1);
+  EXPECT_EQ(a.components().size(), 0u);
+  const size_t before = scene.objectCount();
+  scene.destroyImmediate(a);
+  EXPECT_EQ(scene.objectCount(), before - 2);
+  EXPECT_TRUE(scene.roots().empty());
+}
+
+struct SharedAsset {
+  int value = 7;
+};
+
+class WithFields : public Behaviour {
+  ORB_COMPONENT(WithFields)
+ public:
+  std::shared_ptr<SharedAsset> asset;
+  std::vector<int> numbers;
+  Ref<GameObject> otherTemplate;
+};
+
+TEST_F(LifecycleTest, CopiesAreDeepButShareAssets) {
+  auto asset = std::make_shared<SharedAsset>();
+  GameObject& other = scene.createTemplate("Other");
+  GameObject& tpl = scene.createTemplate("T");
+  tpl.setTag("Asteroid");
+  auto& f = tpl.add<WithFields>();
+  f.asset = asset;
+  f.numbers = {1, 2, 3};
+  f.otherTemplate = other.ref();
+  GameObject& hidden = scene.createTemplate("Hidden", tpl);
+  hidden.setActive(false);
+  scene.createTemplate("Second", tpl).transform().setLocalPosition({0, 1, 0});
+
+  GameObject& copy = scene.instantiate(tpl, {5, 0, 5}, euler(0, 90, 0));
+  auto* cf = copy.get<WithFields>();
+  ASSERT_NE(cf, nullptr);
+  EXPECT_NE(cf, &f);
+  EXPECT_EQ(cf->asset, asset);
+  EXPECT_EQ(cf->otherTemplate, f.otherTemplate);
+  cf->numbers.push_back(4);
+  EXPECT_EQ(f.numbers.size(), 3u);
+  EXPECT_EQ(copy.tag(), "Asteroid");
+  ASSERT_EQ(copy.childCount(), 2u);
+  EXPECT_EQ(copy.child(0).name(), "Hidden");
+  EXPECT_FALSE(copy.child(0).activeSelf());
+  EXPECT_TRUE(copy.child(1).activeInHierarchy());
+  EXPECT_NEAR(copy.child(1).transform().position().y, 1.0f, 1e-5f);
+  EXPECT_NEAR(copy.transform().position().x, 5.0f, 1e-5f);
+  EXPECT_EQ(scene.objectCount(), 3u);
+  EXPECT_EQ(scene.templateObjectCount(), 4u);
+
+  // Templates changed at run time pass the change on to later copies.
+  tpl.child(0).setName("Renamed");
+  EXPECT_EQ(scene.instantiate(tpl, {}, kIdentity).child(0).name(), "Renamed");
+}
+
+int gStaticSurvivor = 0;
+
+class Counter : public Behaviour {
+  ORB_COMPONENT(Counter)
+ public:
+  static inline int updates = 0;
+  void Update() override { ++updates; }
+};
+
+TEST_F(LifecycleTest, LoadSceneRebuildsAtTheEndOfTheFrameAndKeepsStatics) {
+  Scene::registerBuilder("Rebuilt", [](Scene& s) {
+    GameObject& root = s.create("Root");
+    for (int i = 0; i < 10; ++i)
+      s.create("Item", root).add<Counter>();
+  });
+  GameObject& tpl = scene.createTemplate("Keep");
+  scene.registerTemplate("Keep", tpl);
+  scene.loadSceneNow("Rebuilt");
+  frames(1);
+  EXPECT_EQ(Counter::updates, 10);
+  const Ref<GameObject> oldRoot(scene.find("Root"));
+  gStaticSurvivor = 42;
+
+  scene.loadScene("Rebuilt");
+  EXPECT_TRUE(oldRoot);  // still there until the frame ends
+  frames(1);
+  EXPECT_FALSE(oldRoot);
+  EXPECT_EQ(Counter::updates, 20);  // the old objects ran that frame, the new ones not yet
+  frames(1);
+  EXPECT_EQ(Counter::updates, 30);
+  EXPECT_EQ(scene.objectCount(), 11u);
+  EXPECT_EQ(gStaticSurvivor, 42);
+  EXPECT_EQ(scene.findTemplate("Keep"), &tpl);
+  EXPECT_EQ(scene.loadCount(), 2u);
+}
+
+}  // namespace
+}  // namespace orb::test
