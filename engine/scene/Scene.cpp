@@ -392,11 +392,25 @@ void Scene::endOfFrame() {
     }
     std::vector<ObjectId> objs;
     objs.swap(pendingDestroy_);
+    // Unlink in one pass per parent (a chunk dropping hundreds of bodies is linear, not quadratic),
+    // then free children first.
+    std::vector<GameObject*> doomed, parents;
     for (ObjectId id : objs) {
       if (id.index >= objects_.size() || objects_[id.index].gen != id.gen) continue;
       GameObject* o = objects_[id.index].object.get();
-      if (!o) continue;
-      unlinkParent(*o);
+      if (!o || (o->parent_ && o->parent_->destroying_)) continue;  // goes with its parent
+      doomed.push_back(o);
+      if (o->parent_) parents.push_back(o->parent_);
+    }
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    auto dying = [](const GameObject* c) { return c->destroying_; };
+    for (GameObject* p : parents)
+      std::erase_if(p->children_, dying);
+    std::erase_if(roots_, dying);
+    std::erase_if(templateRoots_, dying);
+    for (GameObject* o : doomed) {
+      o->parent_ = nullptr;
       freeTree(*o, true);
     }
   }
