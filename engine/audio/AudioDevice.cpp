@@ -1,5 +1,0 @@
-#include "engine/audio/AudioDevice.h"
-
-namespace orb {
-AudioDevice::~AudioDevice() = default;
-}  // namespace orb
