@@ -220,8 +220,12 @@ bool NrbfReader::stream() {
     if (!objectRecord(record, at, id)) return false;
   }
   auto& objects = out_.objects;
-  std::stable_sort(objects.begin(), objects.end(),
-                   [](const NrbfObject& a, const NrbfObject& b) { return a.id < b.id; });
+  auto byIdThenPlace = [](const NrbfObject& a, const NrbfObject& b) {
+    return a.id != b.id ? a.id < b.id : a.offset < b.offset;
+  };
+  if (!std::is_sorted(objects.begin(), objects.end(), byIdThenPlace)) {
+    std::sort(objects.begin(), objects.end(), byIdThenPlace);
+  }
   for (size_t i = 1; i < objects.size(); ++i) {
     if (objects[i].id == objects[i - 1].id) {
       return fail(objects[i].offset, "object id " + std::to_string(objects[i].id) +
@@ -284,12 +288,35 @@ bool NrbfReader::classRecord(RecordType type, size_t at, std::int32_t& id) {
 bool NrbfReader::classWithId(size_t at, std::int32_t& id) {
   std::int32_t metadataId = 0;
   if (!i32(id, "ObjectId") || !i32(metadataId, "MetadataId")) return false;
-  auto it = classById_.find(metadataId);
-  if (it == classById_.end()) {
+  std::uint32_t classIndex = 0;
+  if (!findClass(metadataId, classIndex)) {
     return fail(at, "ClassWithId refers to class metadata " + std::to_string(metadataId) +
                         ", which no earlier record describes");
   }
-  return members(at, id, it->second);
+  return members(at, id, classIndex);
+}
+
+// A short list is searched; past that an index by id keeps many ClassWithId records linear.
+bool NrbfReader::findClass(std::int32_t id, std::uint32_t& classIndex) {
+  constexpr size_t kScanLimit = 16;
+  const auto& classes = out_.classes;
+  if (classById_.empty() && classes.size() <= kScanLimit) {
+    for (size_t i = classes.size(); i-- > 0;) {
+      if (classes[i].id == id) {
+        classIndex = static_cast<std::uint32_t>(i);
+        return true;
+      }
+    }
+    return false;
+  }
+  for (size_t i = indexed_; i < classes.size(); ++i) {
+    classById_[classes[i].id] = static_cast<std::uint32_t>(i);
+  }
+  indexed_ = classes.size();
+  auto it = classById_.find(id);
+  if (it == classById_.end()) return false;
+  classIndex = it->second;
+  return true;
 }
 
 bool NrbfReader::classInfo(std::int32_t& id, std::uint32_t& classIndex) {
@@ -314,7 +341,6 @@ bool NrbfReader::classInfo(std::int32_t& id, std::uint32_t& classIndex) {
   }
   classIndex = static_cast<std::uint32_t>(out_.classes.size());
   out_.classes.push_back(info);
-  classById_[id] = classIndex;
   return true;
 }
 

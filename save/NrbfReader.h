@@ -46,6 +46,7 @@ class NrbfReader {
   bool objectRecord(std::uint8_t type, size_t at, std::int32_t& id);
   bool classRecord(nrbf::RecordType type, size_t at, std::int32_t& id);
   bool classWithId(size_t at, std::int32_t& id);
+  bool findClass(std::int32_t id, std::uint32_t& classIndex);
   bool classInfo(std::int32_t& id, std::uint32_t& classIndex);
   bool memberTypeInfo(const NrbfClassInfo& info);
   bool knownMemberTypes(size_t at, const NrbfClassInfo& info);
@@ -74,7 +75,8 @@ class NrbfReader {
   size_t pos_ = 0;
   int depth_ = 0;
   NrbfStream out_;
-  std::unordered_map<std::int32_t, std::uint32_t> classById_;  // class record id -> classes
+  std::unordered_map<std::int32_t, std::uint32_t> classById_;  // id -> classes, built lazily
+  size_t indexed_ = 0;                                         // classes already in classById_
   std::string error_;
 };
 
