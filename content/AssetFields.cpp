@@ -1,0 +1,116 @@
+#include "content/AssetFields.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/FileIO.h"
+
+namespace orb::content {
+
+nlohmann::json readJsonFile(const std::string& path) {
+  const auto text = readFileText(path);
+  if (!text) throw AssetLoadError(path + ": cannot be read");
+  try {
+    return nlohmann::json::parse(*text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw AssetLoadError(path + ": (root): not valid JSON: " + e.what());
+  }
+}
+
+std::string elementPath(const std::string& arrayPath, size_t index) {
+  return arrayPath + "[" + std::to_string(index) + "]";
+}
+
+AssetFields::AssetFields(const nlohmann::json& object, std::string file, std::string path)
+    : object_(object), file_(std::move(file)), path_(std::move(path)) {
+  if (!object_.is_object()) {
+    throw AssetLoadError(file_ + ": " + (path_.empty() ? "(root)" : path_) + ": must be an object");
+  }
+}
+
+std::string AssetFields::pathOf(const std::string& key) const {
+  return path_.empty() ? key : path_ + "." + key;
+}
+
+void AssetFields::fail(const std::string& key, const std::string& problem) const {
+  throw AssetLoadError(file_ + ": " + pathOf(key) + ": " + problem);
+}
+
+const nlohmann::json& AssetFields::field(const char* key) {
+  read_.insert(key);
+  auto it = object_.find(key);
+  if (it == object_.end()) fail(key, "missing");
+  return *it;
+}
+
+bool AssetFields::boolean(const char* key) {
+  const nlohmann::json& v = field(key);
+  if (!v.is_boolean()) fail(key, "must be true or false");
+  return v.get<bool>();
+}
+
+bool AssetFields::optionalBoolean(const char* key, bool fallback) {
+  if (!object_.contains(key)) {
+    read_.insert(key);
+    return fallback;
+  }
+  return boolean(key);
+}
+
+std::string AssetFields::string(const char* key) {
+  const nlohmann::json& v = field(key);
+  if (!v.is_string()) fail(key, "must be a string");
+  return v.get<std::string>();
+}
+
+long long AssetFields::integer(const char* key, long long min, long long max) {
+  const nlohmann::json& v = field(key);
+  if (!v.is_number_integer()) fail(key, "must be a whole number");
+  const bool huge = v.is_number_unsigned() &&
+                    v.get<unsigned long long>() >
+                        static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+  const long long i = huge ? max : v.get<long long>();
+  if (i < min) fail(key, "must be >= " + std::to_string(min));
+  if (huge || i > max) fail(key, "must be <= " + std::to_string(max));
+  return i;
+}
+
+float AssetFields::number(const char* key, float min, float max, bool strictMin) {
+  const nlohmann::json& v = field(key);
+  if (!v.is_number()) fail(key, "must be a number");
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+    fail(key, "must be a finite number");
+  }
+  const float f = static_cast<float>(d);
+  auto text = [](float x) {
+    std::string s = std::to_string(x);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+  };
+  if (strictMin ? !(f > min) : !(f >= min))
+    fail(key, "must be " + std::string(strictMin ? "> " : ">= ") + text(min));
+  if (f > max) fail(key, "must be <= " + text(max));
+  return f;
+}
+
+const nlohmann::json& AssetFields::array(const char* key) {
+  const nlohmann::json& v = field(key);
+  if (!v.is_array()) fail(key, "must be an array");
+  return v;
+}
+
+const nlohmann::json& AssetFields::object(const char* key) {
+  const nlohmann::json& v = field(key);
+  if (!v.is_object()) fail(key, "must be an object");
+  return v;
+}
+
+void AssetFields::finish() const {
+  for (auto it = object_.begin(); it != object_.end(); ++it) {
+    if (!read_.count(it.key())) fail(it.key(), "unknown field");
+  }
+}
+
+}  // namespace orb::content

@@ -1,0 +1,36 @@
+#pragma once
+// Turns placement rules into bodies, and advances the rules as the score grows. Stateless: the
+// copies it makes belong to the parent they are attached to.
+#include "config/ObjectPlacingList.h"
+#include "engine/core/Math.h"
+
+namespace orb {
+
+class GameObject;
+
+class ObjectGenerator {
+ public:
+  // One change of the rule's spacing: + increment, - decrement, then raised to minRadius.
+  static void modifyPlacementValues(ObjectPlacingList& objPlacingList, int index);
+  // Changes every scalable rule that is in its score window at `score`.
+  static void modifyAllPlacementValues(ObjectPlacingList& objectPlacingList, int score);
+
+  // Fills one chunk: for each PDS rule in its window at `score`, a Poisson-disc set over the
+  // chunk's square, one copy of the rule's template per point at y = 0, kept at that world
+  // position under `parentObj`, scaled down with the score when the rule is scalable.
+  static void GenerateObjectsInGame(const ObjectPlacingList& objectPlacingList, float chunkSize,
+                                    GameObject& parentObj, Vector2 coord, int score);
+  // The star field: the first rule named "Star" sampled over the chunk's square at y = -7,
+  // whatever its window, mode and scale values.
+  static void GenerateStarsInGame(const ObjectPlacingList& objectPlacingList, float chunkSize,
+                                  GameObject& parentObj, Vector2 coord);
+
+  // f of a scalable rule's body created at `score`, whose scale is initialScale * f raised to
+  // minScale: f = 1 - (score - min) / (max + offsetScoreForScale), in single precision.
+  static float scaleFactor(const ObjectData& rule, int score);
+
+  static constexpr float kBodyHeight = 0.0f;
+  static constexpr float kStarHeight = -7.0f;
+};
+
+}  // namespace orb

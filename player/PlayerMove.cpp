@@ -1,0 +1,7 @@
+#include "player/PlayerMove.h"
+
+namespace orb {
+
+int PlayerMove::score = 0;
+
+}  // namespace orb
