@@ -1,0 +1,5 @@
+#include "engine/audio/AudioDevice.h"
+
+namespace orb {
+AudioDevice::~AudioDevice() = default;
+}  // namespace orb
