@@ -240,6 +240,42 @@ Bytes rootByClassWithId() {
   return b;
 }
 
+// Many classes described before the ones reused by ClassWithId: the reader's lookup by id must hold
+// beyond a handful of classes.
+Bytes manyClasses(int n, std::int32_t firstMetadata = 0) {
+  Bytes b;
+  NrbfWriter w(b);
+  w.header(1);
+  w.library(2, "x");
+  w.classWithMembersAndTypes(1, "PlayerData",
+                             {{"extra", BinaryType::ObjectArray, PrimitiveType::Null},
+                              {"score", BinaryType::Primitive, PrimitiveType::Int32},
+                              {"coins", BinaryType::Primitive, PrimitiveType::Int32},
+                              {"tutorialViewed", BinaryType::Primitive, PrimitiveType::Boolean}},
+                             2);
+  w.memberReference(100);
+  w.int32(31);
+  w.int32(32);
+  w.boolean(true);
+  w.byte(16);  // ArraySingleObject: n classes, then each again by ClassWithId, newest first
+  w.int32(100);
+  w.int32(2 * n);
+  for (int i = 0; i < n; ++i) {
+    const std::string name = "C" + std::to_string(i);
+    w.classWithMembersAndTypes(200 + i, name, {{"v", BinaryType::Primitive, PrimitiveType::Int32}},
+                               2);
+    w.int32(i);
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    w.byte(1);
+    w.int32(300 + i);
+    w.int32(i == n - 1 && firstMetadata ? firstMetadata : 200 + i);
+    w.int32(-i);
+  }
+  w.messageEnd();
+  return b;
+}
+
 TEST(SaveCodec, ReadsWhatOtherWritersProduce) {
   struct Case {
     const char* name;
@@ -250,6 +286,7 @@ TEST(SaveCodec, ReadsWhatOtherWritersProduce) {
       {"untyped members", untypedPlayer(), PlayerData(-5, 7, true)},
       {"extended record", extendedPlayer(), PlayerData(INT_MIN, INT_MAX, false)},
       {"root by id", rootByClassWithId(), PlayerData(9, 8, true)},
+      {"many classes", manyClasses(40), PlayerData(31, 32, true)},
   };
   for (const Case& c : cases) {
     auto p = SaveCodec::decode<PlayerData>(c.bytes);
@@ -369,6 +406,8 @@ TEST(SaveCodec, MalformedStreamsGiveErrors) {
        "a run of 3 nulls overruns the 2 array elements left"},
       {"class metadata never described", charactersWith({1, 3, 0, 0, 0, 8, 0, 0, 0}), false,
        "ClassWithId refers to class metadata 8"},
+      {"metadata unknown among many classes", manyClasses(40, 9999), true,
+       "ClassWithId refers to class metadata 9999"},
       {"rank 0", charactersWith({7, 3, 0, 0, 0, 0, 0, 0, 0, 0}), false, "Rank of 1 to 32, found 0"},
       {"nested too deep", nestedArrays(100), true, "nested more than 64 deep"},
       {"root missing", patched(kPlayerGolden, 1, {5}), true, "root object 5 is missing"},
