@@ -64,6 +64,7 @@ void Engine::runFrame(float realSeconds) {
 
   scene.routines().resumeReady();
   scene.flushStarts();
+  scene.lateUpdate();
   for (auto& s : systems_)
     s->lateUpdate();
 

@@ -10,7 +10,8 @@
 //                 then OnContact for each new contact); none at time scale 0;
 //   4. update     pending Starts, then Update of every behaviour;
 //   5. routines   timed routines whose waits completed, pending Starts of what they created, then
-//                 each system's lateUpdate (camera follow);
+//                 LateUpdate of every behaviour (camera follow), then each system's lateUpdate
+//                 (particles, audio);
 //   6. end        deferred destructions, then a pending scene load;
 //   7. render     done by the backend after runFrame (skipped headless), then frame pacing.
 // Inputs: the real frame time and the filled Input. State: Time, the scene, the accumulator.

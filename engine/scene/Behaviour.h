@@ -5,9 +5,11 @@
 //                that moment (a copy's Start runs after its creator has set its scale);
 //   FixedUpdate  every physics step;
 //   OnContact    once per new contact of the object's colliders, after the physics step;
-//   Update       every frame.
-// Start, FixedUpdate, Update and OnContact run only while the object is active in the hierarchy
-// and the behaviour is enabled. Behaviours with a lower executionOrder() run their Start,
+//   Update       every frame;
+//   LateUpdate   every frame, after the timed routines (camera follow: sees the frame's final
+//                positions).
+// Start, FixedUpdate, Update, LateUpdate and OnContact run only while the object is active in the
+// hierarchy and the behaviour is enabled. Behaviours with a lower executionOrder() run their Start,
 // FixedUpdate and Update before those with a higher one; equal ones in the order they woke.
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -24,6 +26,7 @@ class Behaviour : public Component {
   virtual void Start() {}
   virtual void Update() {}
   virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
   virtual void OnContact(GameObject& /*other*/) {}
   virtual int executionOrder() const { return 0; }
 

@@ -507,11 +507,20 @@ void Scene::update() {
   forEachRunnable(behaviours_, behavioursDirty_, [](Behaviour& b) { b.Update(); });
 }
 
+void Scene::lateUpdate() {
+  forEachRunnable(behaviours_, behavioursDirty_, [](Behaviour& b) { b.LateUpdate(); });
+}
+
 void Scene::dispatchContact(GameObject& receiver, GameObject& other) {
-  for (size_t i = 0; i < receiver.components_.size(); ++i) {
-    if (!receiver.activeInHierarchy_ || !receiver.alive() || !other.alive()) return;
-    auto* b = dynamic_cast<Behaviour*>(receiver.components_[i].get());
-    if (b && b->awoken_ && b->enabled && b->alive()) b->OnContact(other);
+  // A handler may destroyImmediate either object: both are looked up again before each call.
+  const ObjectId self = receiver.id();
+  const ObjectId them = other.id();
+  for (size_t i = 0;; ++i) {
+    GameObject* r = resolve(self);
+    GameObject* o = resolve(them);
+    if (!r || !o || !r->activeInHierarchy_ || i >= r->components_.size()) return;
+    auto* b = dynamic_cast<Behaviour*>(r->components_[i].get());
+    if (b && b->awoken_ && b->enabled && b->alive()) b->OnContact(*o);
   }
 }
 

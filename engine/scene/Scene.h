@@ -87,6 +87,7 @@ class Scene {
   void flushStarts();
   void fixedUpdate();
   void update();
+  void lateUpdate();
   // Delivers a contact to the behaviours of `receiver`.
   void dispatchContact(GameObject& receiver, GameObject& other);
   void endOfFrame();

@@ -37,6 +37,7 @@ class Recorder : public Behaviour {
   void Start() override { note("Start"); }
   void Update() override { note("Update"); }
   void FixedUpdate() override { note("Fixed"); }
+  void LateUpdate() override { note("Late"); }
   int executionOrder() const override { return order_; }
 
  private:

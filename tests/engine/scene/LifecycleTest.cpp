@@ -36,8 +36,8 @@ TEST_F(LifecycleTest, ObjectActivatedMidFrameWakesAtOnceAndStartsBeforeItsFirstU
   a.get<Activator>()->journal = &journal;
   frames(2);
   // Frame 1 is too short for a physics step; frame 2 has one, before its Updates.
-  EXPECT_EQ(journal,
-            (Journal{"Update A", "Awake B", "Start B", "Fixed B", "Update A", "Update B"}));
+  EXPECT_EQ(journal, (Journal{"Update A", "Awake B", "Start B", "Late B", "Fixed B", "Update A",
+                              "Update B", "Late B"}));
 }
 
 TEST_F(LifecycleTest, CopiesUnderAnInactiveParentWakeWhenItIsShown) {
@@ -59,7 +59,8 @@ TEST_F(LifecycleTest, CopiesUnderAnInactiveParentWakeWhenItIsShown) {
   copy.transform().setLocalScale(0.5f);  // before the copy's Start
   frames(1);
   EXPECT_EQ(journal, (Journal{"Awake Copy", "Awake CopyChild", "Start Copy", "Start CopyChild",
-                              "Fixed Copy", "Fixed CopyChild", "Update Copy", "Update CopyChild"}));
+                              "Fixed Copy", "Fixed CopyChild", "Update Copy", "Update CopyChild",
+                              "Late Copy", "Late CopyChild"}));
   EXPECT_TRUE(tpl.get<Recorder>() != copy.get<Recorder>());
   EXPECT_FALSE(tpl.activeInHierarchy());
 }
@@ -89,9 +90,9 @@ TEST_F(LifecycleTest, LowerExecutionOrderStartsAndUpdatesFirst) {
   scene.create("Streamer", holder).add<Recorder>(&journal, -10);
   holder.setActive(true);
   frames(1, 0.02f);
-  EXPECT_EQ(journal,
-            (Journal{"Awake Meteor", "Awake Streamer", "Start Streamer", "Start Meteor",
-                     "Fixed Streamer", "Fixed Meteor", "Update Streamer", "Update Meteor"}));
+  EXPECT_EQ(journal, (Journal{"Awake Meteor", "Awake Streamer", "Start Streamer", "Start Meteor",
+                              "Fixed Streamer", "Fixed Meteor", "Update Streamer", "Update Meteor",
+                              "Late Streamer", "Late Meteor"}));
 }
 
 TEST_F(LifecycleTest, DisabledOrInactiveBehavioursGetNoCalls) {
@@ -107,7 +108,7 @@ TEST_F(LifecycleTest, DisabledOrInactiveBehavioursGetNoCalls) {
   EXPECT_TRUE(journal.empty());
   a.setActive(true);
   frames(1);
-  EXPECT_EQ(journal, (Journal{"Fixed A", "Update A"}));  // woken once only
+  EXPECT_EQ(journal, (Journal{"Fixed A", "Update A", "Late A"}));  // woken once only
 }
 
 // Destroys itself and `victim` during Update.
