@@ -1,0 +1,124 @@
+// Contacts after a physics step: which pairs of objects touch now, which of them are new, and their
+// delivery to the behaviours.
+#include <algorithm>
+#include <limits>
+
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/scene/Scene.h"
+
+namespace orb {
+
+using physics::Entry;
+using physics::PairKey;
+
+namespace {
+
+// A pair starts touching at a contact point this close (units) and stops once every point is
+// farther than kRelease, so a resting contact that jitters by a hair is not reported again.
+constexpr float kTouch = 0.001f;
+constexpr float kRelease = 0.02f;
+
+struct Found {
+  PairKey key;
+  const Entry* a;  // the side with key.a's object
+  const Entry* b;
+};
+
+// One side of a new contact, held by handles: handlers may destroy anything in between.
+struct Side {
+  Ref<Collider> collider;
+  Ref<GameObject> object;
+};
+
+struct NewContact {
+  std::uint64_t first = 0;  // registration order of the earlier side
+  std::uint64_t second = 0;
+  Side early;
+  Side late;
+};
+
+const Collider* representative(const Entry& e) {
+  for (const physics::Part& p : e.parts) {
+    if (p.shape) return p.collider;
+  }
+  return e.parts.empty() ? nullptr : e.parts.front().collider;
+}
+
+Side sideOf(const Entry& e) {
+  return Side{Ref<Collider>(const_cast<Collider*>(representative(e))), e.object->ref()};
+}
+
+// Delivers one side: `self` is told about `other`, if both are still there and active.
+void deliver(const Side& self, const Side& other) {
+  Collider* selfCollider = self.collider.get();
+  Collider* otherCollider = other.collider.get();
+  GameObject* selfObject = self.object.get();
+  GameObject* otherObject = other.object.get();
+  if (!selfCollider || !otherCollider || !selfObject || !otherObject) return;
+  if (!selfObject->activeInHierarchy() || !otherObject->activeInHierarchy()) return;
+  if (!selfCollider->enabled || !otherCollider->enabled) return;
+  Rigidbody* rb = selfCollider->attachedRigidbody();
+  GameObject& receiver = rb ? rb->gameObject() : *selfObject;
+  if (!receiver.activeInHierarchy()) return;
+  receiver.scene().dispatchContact(receiver, *otherObject);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::contacts() {
+  std::vector<Found> found;
+  const int manifolds = dispatcher->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    if (points == 0) continue;
+    float nearest = std::numeric_limits<float>::max();
+    for (int j = 0; j < points; ++j)
+      nearest = std::min(nearest, m->getContactPoint(j).getDistance());
+    if (nearest > kRelease) continue;
+    const auto* ea = static_cast<const Entry*>(m->getBody0()->getUserPointer());
+    const auto* eb = static_cast<const Entry*>(m->getBody1()->getUserPointer());
+    std::uint64_t ka = physics::pack(ea->object->id());
+    std::uint64_t kb = physics::pack(eb->object->id());
+    if (ka > kb) {
+      std::swap(ka, kb);
+      std::swap(ea, eb);
+    }
+    const PairKey key{ka, kb};
+    if (nearest > kTouch && !std::binary_search(touching.begin(), touching.end(), key)) continue;
+    found.push_back(Found{key, ea, eb});
+  }
+  std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+    if (!(x.key == y.key)) return x.key < y.key;
+    return std::min(x.a->seq, x.b->seq) < std::min(y.a->seq, y.b->seq);
+  });
+  found.erase(std::unique(found.begin(), found.end(),
+                          [](const Found& x, const Found& y) { return x.key == y.key; }),
+              found.end());
+
+  std::vector<NewContact> fresh;
+  std::vector<PairKey> now;
+  now.reserve(found.size());
+  for (const Found& f : found) {
+    now.push_back(f.key);
+    if (std::binary_search(touching.begin(), touching.end(), f.key)) continue;
+    const bool aFirst = f.a->seq < f.b->seq;
+    const Entry& early = aFirst ? *f.a : *f.b;
+    const Entry& late = aFirst ? *f.b : *f.a;
+    fresh.push_back(NewContact{early.seq, late.seq, sideOf(early), sideOf(late)});
+  }
+  touching.swap(now);
+  if (fresh.empty()) return;
+
+  std::sort(fresh.begin(), fresh.end(), [](const NewContact& x, const NewContact& y) {
+    return x.first != y.first ? x.first < y.first : x.second < y.second;
+  });
+  // From here on game code runs: it may add, move, deactivate and destroy colliders and bodies,
+  // so nothing below holds on to Bullet's manifolds or to entries.
+  for (const NewContact& c : fresh) {
+    deliver(c.early, c.late);
+    deliver(c.late, c.early);
+  }
+}
+
+}  // namespace orb

@@ -1,0 +1,163 @@
+#pragma once
+// Private to engine/physics: the Bullet side of PhysicsWorld. Nothing outside this folder
+// includes it (Bullet's headers stay inside the engine).
+//
+// One Entry is one Bullet collision object: a plain collider (btCollisionObject) or a rigid body
+// (btRigidBody, whose shape holds the colliders of its own object). Entries hold plain pointers
+// to their components. That is safe because a component always leaves the world before it is
+// freed (its onDeactivate/onDestroy, which the scene calls on every path that frees it) and the
+// world drops the component's entry then; a component that is being destroyed but not yet freed
+// is found by its alive() flag at the next sync and dropped at once.
+#include <btBulletDynamicsCommon.h>  // collision world, dynamics world, shapes, rigid bodies
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+
+namespace orb {
+
+namespace physics {
+
+// Broadphase groups: which kinds of collider pairs are tested at all.
+enum Group : int {
+  kGroupStatic = 1,  // plain, never moved since it settled
+  kGroupMoving = 2,  // plain, moved by code (or below a rigid body)
+  kGroupBody = 4,    // a rigid body's own colliders
+  kGroupAll = kGroupStatic | kGroupMoving | kGroupBody,
+};
+
+inline std::uint64_t pack(ObjectId id) {
+  return (static_cast<std::uint64_t>(id.gen) << 32) | id.index;
+}
+
+inline btVector3 toBt(const Vector3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion toBt(const Quaternion& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Vector3 fromBt(const btVector3& v) {
+  return Vector3(v.x(), v.y(), v.z());
+}
+inline Quaternion fromBt(const btQuaternion& q) {
+  return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+
+// A collider's shape at the scale it was built for.
+struct Part {
+  explicit Part(Collider* c) : collider(c) {}
+  Collider* collider;
+  std::unique_ptr<btCollisionShape> shape;  // null: zero-sized or disabled, touches nothing
+  Vector3 offset{0.0f};                     // centre, scaled, in the object's rotated frame
+  bool enabled = true;                      // collider->enabled when the shape was built
+};
+
+struct Entry {
+  bool used = false;
+  bool isBody = false;
+  GameObject* object = nullptr;  // the object whose transform the entry follows
+  Rigidbody* body = nullptr;     // rigid body entries
+  std::vector<Part> parts;       // plain: exactly one; body: the colliders of its object
+  std::unique_ptr<btCompoundShape> compound;  // body with several parts or an offset one
+  std::unique_ptr<btCollisionObject> co;      // a btRigidBody for body entries
+  std::uint64_t version = 0;                  // object's worldVersion last pushed/written
+  Vector3 scale{1.0f};                        // object's lossy scale the shapes were built at
+  std::uint64_t seq = 0;                      // registration order, for contact order
+  std::uint64_t ownerKey = 0;                 // pairs of equal keys are never tested
+  std::uint64_t ancestry = 0;                 // hash of the ancestor chain at last classify
+  int group = 0;
+  int mask = 0;
+  bool inWorld = false;
+  bool moving = false;   // plain: moved since it settled, or formerly a body's collider
+  bool settled = false;  // has been through one sync
+  bool hasTargetPosition = false;
+  bool hasTargetRotation = false;
+  bool kinematic = false;  // body: the flag last applied to Bullet
+  bool wasActive = false;  // body: awake after the last step
+  Vector3 targetPosition{0.0f};
+  Quaternion targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  std::size_t bodyIndex = 0;  // position in Impl::bodies
+
+  btRigidBody* rigid() const { return static_cast<btRigidBody*>(co.get()); }
+};
+
+// Touching pair of objects, ordered so a < b.
+struct PairKey {
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  friend bool operator==(const PairKey&, const PairKey&) = default;
+  friend bool operator<(const PairKey& x, const PairKey& y) {
+    return x.a != y.a ? x.a < y.a : x.b < y.b;
+  }
+};
+
+// Keeps pairs of the same owner (same object, or a body and the colliders below it) apart.
+struct OwnerFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// Shapes: built from a collider's geometry at an object's world scale; null when degenerate.
+std::unique_ptr<btCollisionShape> makeShape(const ColliderGeometry& g, const Vector3& scale);
+Vector3 scaledCenter(const ColliderGeometry& g, const Vector3& scale);
+
+}  // namespace physics
+
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld& owner);
+  ~Impl();
+
+  PhysicsWorld* owner;
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  physics::OwnerFilter filter;
+  btEmptyShape emptyShape;
+  Vector3 gravity{0.0f, -9.81f, 0.0f};
+
+  std::vector<std::unique_ptr<physics::Entry>> entries;
+  std::vector<std::uint32_t> freeEntries;
+  std::vector<physics::Entry*> bodies;
+  std::uint64_t nextSeq = 1;
+  std::vector<physics::PairKey> touching;  // sorted, after the last step
+  std::vector<physics::Entry*> written;    // scratch of writeBack
+
+  // entries
+  std::uint32_t newEntry();
+  void freeEntry(std::uint32_t index);
+  physics::Entry& entry(std::uint32_t index) { return *entries[index]; }
+  std::uint32_t createPlain(Collider& c, bool moving);
+  void dropPlain(std::uint32_t index);
+  void dropBody(std::uint32_t index);
+
+  // Bullet membership and placement
+  void addToWorld(physics::Entry& e);
+  void removeFromWorld(physics::Entry& e);
+  void buildPart(physics::Part& p, const Vector3& scale);
+  void rebuildPlain(physics::Entry& e);
+  void rebuildBody(physics::Entry& e);
+  void applySettings(physics::Entry& e);
+  btTransform objectTransform(const physics::Entry& e) const;
+  bool classify(physics::Entry& e);
+  std::uint64_t ancestryOf(const GameObject& o) const;
+  void reclassifyBelow(GameObject& o);
+  // Once no collider of `o` is left in the world, its pairs are forgotten: coming back touching
+  // is a new contact. (A rigid body's colliders that stay on as plain ones keep their pairs.)
+  void forget(const GameObject& o);
+
+  // step phases
+  void sync();
+  void syncPlain(physics::Entry& e, std::uint32_t index);
+  void syncBody(physics::Entry& e, std::uint32_t index);
+  void writeBack();
+  void contacts();
+};
+
+}  // namespace orb

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace orb::test {
+namespace {
+
+using ContactTest = PhysicsTest;
+
+class MovedByCode : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+// With a kinematic rigid body (the meteor) and as a plain collider that code moves (a planet).
+TEST_P(MovedByCode, SphereIntoStaticBoxReportsOncePerTouch) {
+  GameObject& wall = box("Wall", {0, 0, 0});
+  GameObject& probe = at("Probe", {3, 0, 0});
+  if (GetParam()) probe.add<Rigidbody>().setKinematic(true);
+  probe.add<SphereCollider>(0.5f);
+  listen(wall);
+  listen(probe);
+  steps(2);
+  EXPECT_TRUE(journal.empty());
+
+  probe.transform().setPosition({0.9f, 0, 0});
+  steps(1);
+  EXPECT_EQ(journal, (Journal{"Wall<-Probe", "Probe<-Wall"}));
+
+  journal.clear();
+  for (int i = 0; i < 5; ++i) {  // still in touch while it keeps moving
+    probe.transform().translate({0, 0, 0.02f}, Space::World);
+    steps(1);
+  }
+  EXPECT_TRUE(journal.empty());
+
+  probe.transform().setPosition({3, 0, 0});
+  steps(2);
+  probe.transform().setPosition({0.95f, 0, 0});
+  steps(1);
+  EXPECT_EQ(journal, (Journal{"Wall<-Probe", "Probe<-Wall"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, MovedByCode, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Kinematic" : "Plain"; });
+
+TEST_F(ContactTest, StaticPairsAreNeverTestedUntilOneMoves) {
+  GameObject& a = box("A", {0, 0, 0});
+  GameObject& b = box("B", {0.5f, 0, 0});  // overlapping from the start
+  listen(a);
+  listen(b);
+  steps(3);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(physics.stats().staticColliders, 2u);
+
+  b.transform().translate({0.1f, 0, 0}, Space::World);
+  steps(1);
+  EXPECT_EQ(journal, (Journal{"A<-B", "B<-A"}));
+  EXPECT_EQ(physics.stats().movingColliders, 1u);
+}
+
+struct ScaleCase {
+  const char* name;
+  float probeScale;
+  float holderScale;  // scale of the static box's parent
+  float probeX;       // where the sphere is moved with its new scale
+  bool touches;
+};
+
+class ScaleTest : public PhysicsTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+// A unit box at the origin (faces at +-0.5 times the holder's scale) and a sphere of radius 0.5
+// times its own scale.
+TEST_P(ScaleTest, WorldScaleDecidesWhereContactBegins) {
+  const ScaleCase& c = GetParam();
+  GameObject& holder = at("Holder", {0, 0, 0});
+  GameObject& wall = scene.create("Wall", holder);
+  wall.add<BoxCollider>(Vector3(1));
+  GameObject& probe = ball("Probe", {5, 0, 0});
+  listen(probe);
+  steps(2);
+  ASSERT_TRUE(journal.empty());
+
+  probe.transform().setPosition({c.probeX, 0, 0});
+  probe.transform().setLocalScale(c.probeScale);
+  holder.transform().setLocalScale(c.holderScale);
+  steps(1);
+  EXPECT_EQ(!journal.empty(), c.touches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, ScaleTest,
+                         ::testing::Values(ScaleCase{"SphereJustShort", 2.9f, 1, 2, false},
+                                           ScaleCase{"SphereGrownIn", 3.1f, 1, 2, true},
+                                           ScaleCase{"BoxParentJustShort", 1, 2.9f, 2, false},
+                                           ScaleCase{"BoxParentGrownIn", 1, 3.1f, 2, true},
+                                           ScaleCase{"ShrunkToNothing", 0, 1, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContactTest, ContactsOfOneStepArriveInOrderEachSeeingTheLastHandler) {
+  GameObject& meteor = ball("Meteor", {10, 0, 0}, 0.3f);
+  GameObject& a = box("A", {0, 0, 0});
+  GameObject& b = box("B", {0, 0, 0.8f});
+  listen(a);
+  listen(b);
+  listen(meteor).react = [&b](GameObject&, GameObject& other) {
+    if (other.name() == "A") b.setTag("Seen");
+  };
+  steps(1);
+  meteor.transform().setPosition({0, 0, 0.4f});  // into both at once
+  steps(1);
+  EXPECT_EQ(journal, (Journal{"Meteor<-A", "A<-Meteor", "Meteor<-B:Seen", "B<-Meteor"}));
+}
+
+TEST_F(ContactTest, AContactWhoseObjectAnEarlierHandlerDeactivatedIsSkipped) {
+  GameObject& meteor = ball("Meteor", {10, 0, 0}, 0.3f);
+  GameObject& a = box("A", {0, 0, 0});
+  GameObject& b = box("B", {0, 0, 0.8f});
+  listen(a);
+  listen(b);
+  listen(meteor).react = [&b](GameObject&, GameObject&) { b.setActive(false); };
+  steps(1);
+  meteor.transform().setPosition({0, 0, 0.4f});
+  steps(1);
+  EXPECT_EQ(journal, (Journal{"Meteor<-A", "A<-Meteor"}));
+
+  // B left the world, so coming back while touching is a new contact.
+  journal.clear();
+  meteor.get<ContactLog>()->react = nullptr;
+  b.setActive(true);
+  steps(1);
+  EXPECT_EQ(journal, (Journal{"Meteor<-B", "B<-Meteor"}));
+}
+
+class DestroyingHandler : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+// Run under AddressSanitizer: the handler frees both objects of the contact (at once, or at the
+// end of the frame), and the step's other contact is still pending.
+TEST_P(DestroyingHandler, DestroyingTheOtherAndItselfIsSafe) {
+  const bool immediate = GetParam();
+  GameObject& meteor = ball("Meteor", {10, 0, 0}, 0.3f);
+  box("X", {0, 0, 0});
+  box("Y", {0, 0, 0.8f});
+  listen(*scene.find("X"));
+  listen(*scene.find("Y"));
+  listen(meteor).react = [this, immediate](GameObject& self, GameObject& other) {
+    if (immediate) {
+      scene.destroyImmediate(other);
+      scene.destroyImmediate(self);
+    } else {
+      scene.destroy(other);
+      scene.destroy(self);
+    }
+  };
+  steps(1);
+  meteor.transform().setPosition({0, 0, 0.4f});
+  steps(1);
+  EXPECT_EQ(journal, (Journal{"Meteor<-X"}));
+  EXPECT_EQ(scene.find("Meteor"), nullptr);
+  EXPECT_EQ(scene.find("X"), nullptr);
+  ASSERT_NE(scene.find("Y"), nullptr);
+  steps(3);
+  EXPECT_EQ(physics.stats().bodies, 0u);
+  EXPECT_EQ(physics.stats().touchingPairs, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, DestroyingHandler, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Immediate" : "Deferred"; });
+
+TEST_F(ContactTest, ColliderBelowABodyReportsToTheBodyAndIgnoresItsOwnBody) {
+  GameObject& ship = ball("Ship", {0, 0, 0});
+  GameObject& wing = scene.create("Wing", ship);
+  wing.transform().setLocalPosition({0.6f, 0, 0});  // overlaps the ship's own sphere
+  wing.add<BoxCollider>(Vector3(0.5f));
+  GameObject& wall = box("Wall", {3, 0, 0});
+  listen(ship);
+  listen(wing);
+  listen(wall);
+  steps(2);
+  EXPECT_TRUE(journal.empty());
+
+  ship.transform().setPosition({1.7f, 0, 0});  // the wing reaches the wall, the sphere does not
+  steps(1);
+  EXPECT_EQ(journal, (Journal{"Ship<-Wall", "Wall<-Wing"}));
+}
+
+}  // namespace
+}  // namespace orb::test
