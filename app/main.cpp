@@ -1,7 +1,9 @@
 // orbitfall: the game. See engine/app/CommandLine.h for the options.
 #include <cstdio>
+#include <exception>
 
 #include "content/Content.h"
+#include "content/StreamingDemo.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessApp.h"
@@ -30,7 +32,13 @@ int main(int argc, char** argv) {
   if (!cl.configDir.empty()) Paths::setConfigDirOverride(cl.configDir);
 
   Engine engine;
-  content::registerAll(engine.scene);
+  try {
+    content::registerAll(engine.scene);
+  } catch (const std::exception& e) {  // a bad asset: its message names file, path and problem
+    std::fprintf(stderr, "orbitfall: %s\n", e.what());
+    return 1;
+  }
+  content::setStreamingDemoVerbose(cl.verbose);
   const std::string scene = cl.scene.empty() ? content::startScene() : cl.scene;
   if (!Scene::hasBuilder(scene)) {
     std::fprintf(stderr, "orbitfall: no scene named \"%s\"\n", scene.c_str());

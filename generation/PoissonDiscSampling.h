@@ -21,8 +21,11 @@ class PoissonDiscSampling {
 
  private:
   struct Grid;
+  // The acceptance test: inside the rectangle, and no accepted point of the 5 x 5 cells around
+  // the candidate's cell closer than `radius`. The grid's cells carry their point's coordinates,
+  // so the output list itself is not read here.
   static bool IsValid(Vector2 candidate, Vector2 sampleRegionSize, float cellSize, float radius,
-                      const std::vector<Vector2>& points, const Grid& grid);
+                      const Grid& grid);
 };
 
 }  // namespace orb

@@ -301,6 +301,7 @@ TEST_F(Streaming, StreamerStartsBeforeTheMeteorSoOnlyTheWorkingCopyChanges) {
     player.setActive(false);
     auto& meteor = player.add<PlayerMove>();
     meteor.objPlacingList = rules;  // the design-time reference
+    meteor.enabled = false;  // its whole set-up needs a character; the stand-in does its first step
     player.add<MeteorSetup>();
     GameObject& map = scene.create("MapGenerator");
     map.setActive(false);
