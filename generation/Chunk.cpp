@@ -20,7 +20,7 @@ Chunk::Chunk(Vector2 coord_, GameObject& parent, Ref<GameObject> viewer_,
       serial_(gNextSerial++) {
   const float s = static_cast<float>(chunkSize);
   const Vector3 position(coord.x * s, 0.0f, coord.y * s);
-  bounds = Bounds{position, Vector3(s)};
+  bounds = ChunkBounds{position, Vector3(s)};
 
   // Placed in the streamer's local frame: the streamer sits at the origin, unrotated, unscaled.
   Scene& scene = parent.scene();

@@ -12,7 +12,7 @@
 #include "config/ObjectPlacingList.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
-#include "generation/Bounds.h"
+#include "generation/ChunkBounds.h"
 
 namespace orb {
 
@@ -36,7 +36,7 @@ class Chunk {
   RoutineHandle destroyRoutineReference;
   // Raised with (this chunk, visible, destroyRoutineReference) when the chunk is shown or hidden.
   std::vector<VisibilityHandler> onVisibilityChanged;
-  Bounds bounds;
+  ChunkBounds bounds;
   Vector2 coord{0.0f};
   int chunkSize = 0;
   float maxViewDst = 0.0f;

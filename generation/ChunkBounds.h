@@ -1,12 +1,13 @@
 #pragma once
-// An axis-aligned box given by its centre and size, as a chunk's visibility test needs it.
+// An axis-aligned box given by its centre and size (not half extents), as a chunk's visibility test
+// needs it.
 #include <algorithm>
 
 #include "engine/core/Math.h"
 
 namespace orb {
 
-struct Bounds {
+struct ChunkBounds {
   Vector3 center{0.0f};
   Vector3 size{0.0f};
 
