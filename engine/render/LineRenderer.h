@@ -1,0 +1,57 @@
+#pragma once
+// Draws a polyline (the orbit circles) as a camera-facing band, with the renderer's material.
+// Positions are in the object's local space (scaled and turned with it) or in world space.
+// Widths are world units and are not scaled by the transform.
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/LineStrip.h"
+#include "engine/render/Renderer.h"
+
+namespace orb {
+
+class LineRenderer : public Renderer {
+  ORB_COMPONENT(LineRenderer)
+ public:
+  LineRenderer() = default;
+  LineRenderer(const LineRenderer&) = default;
+
+  bool useWorldSpace = true;
+  bool loop = false;
+  float startWidth = 0.1f;
+  float endWidth = 0.1f;
+  Color startColor{1, 1, 1, 1};  // multiplied with the material's colour
+  Color endColor{1, 1, 1, 1};
+
+  int positionCount() const { return static_cast<int>(positions_.size()); }
+  // New points start at the origin; fewer drop the last ones.
+  void setPositionCount(int count);
+  void setPosition(int index, const Vector3& position);
+  Vector3 getPosition(int index) const;
+  void setPositions(std::vector<Vector3> positions);
+  const std::vector<Vector3>& positions() const { return positions_; }
+  void setWidth(float width) { startWidth = endWidth = width; }
+
+  LineStyle style() const;
+  // The positions in world space, as drawn now.
+  void worldPositions(std::vector<Vector3>& out) const;
+  // World-space sphere around every position (centre, radius), for culling.
+  Vector4 worldSphere() const;
+
+ protected:
+  void onActivate() override;
+  void onDeactivate() override;
+
+ private:
+  friend class RenderSystem;
+  void boundsChanged() { ++pointsVersion_; }
+
+  RenderSlot slot_;
+  std::vector<Vector3> positions_;
+  std::uint64_t pointsVersion_ = 1;
+  // Local sphere of the points, recomputed when they change.
+  mutable Vector4 localSphere_{0.0f};
+  mutable std::uint64_t localSphereVersion_ = 0;
+};
+
+}  // namespace orb
