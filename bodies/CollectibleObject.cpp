@@ -1,0 +1,46 @@
+#include "bodies/CollectibleObject.h"
+
+#include "engine/app/Engine.h"
+#include "engine/scene/Scene.h"
+
+namespace orb {
+
+namespace {
+const Vector3 kShrink{0.2f};
+constexpr float kShrinkInterval = 0.05f;
+constexpr float kWholeBreakUpSeconds = 0.5f;
+}  // namespace
+
+void CollectibleObject::Start() {
+  // A collectible with fewer children keeps the missing references unset.
+  if (gameObject().childCount() < 1) return;
+  objectInstanced = gameObject().child(0).ref();
+  if (gameObject().childCount() < 2) return;
+  particles = gameObject().child(1).ref();
+}
+
+void CollectibleObject::Update() {
+  if (Engine::current().time.timeScale == 0.0f) return;
+  if (GameObject* m = objectInstanced.get()) {
+    m->transform().rotate(Vector3(rotVelocityX, rotVelocityY, 0.0f), Space::World);
+  }
+}
+
+Routine CollectibleObject::DestruirObjeto(Ref<GameObject> objeto) {
+  while (GameObject* o = objeto.get()) {
+    Transform& t = o->transform();
+    if (!(t.localScale().x > 0.0f)) break;
+    t.setLocalScale(t.localScale() - kShrink);
+    co_await seconds(kShrinkInterval);
+  }
+  if (GameObject* o = objeto.get()) o->scene().destroy(*o);
+}
+
+Routine CollectibleObject::DestruirObjetos() {
+  startRoutine(DestruirObjeto(objectInstanced));
+  startRoutine(DestruirObjeto(particles));
+  co_await seconds(kWholeBreakUpSeconds);
+  gameObject().scene().destroy(gameObject());
+}
+
+}  // namespace orb
