@@ -225,8 +225,10 @@ std::string noteName(int midi) {
 
 std::string chordName(const std::vector<int>& notes) {
   std::string s;
-  for (int n : notes)
-    s += (s.empty() ? "" : "+") + noteName(n);
+  for (int n : notes) {
+    if (!s.empty()) s += '+';
+    s += noteName(n);
+  }
   return s;
 }
 
@@ -326,14 +328,15 @@ ClipRef menuMusic() {
   const std::vector<std::vector<int>> chords = {
       {57, 60, 64}, {53, 57, 60, 64}, {55, 60, 64}, {55, 59, 62}};  // Am Fmaj7 C/G G
   const int roots[] = {45, 41, 48, 43};                             // A2 F2 C3 G2
+  // Each chord a bar, twice through; the arpeggio climbs higher the second time.
   std::string padPart, bassPart, arpPart;
-  for (size_t c = 0; c < chords.size(); ++c) {
-    padPart += held(chordName(chords[c]), 32);
-    for (int bar = 0; bar < 2; ++bar) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t c = 0; c < chords.size(); ++c) {
+      padPart += held(chordName(chords[c]), 16);
       bassPart += rootBar(roots[c], "R - - - - - - - - - - - R - - -");
       arpPart += arpBar(chords[c],
-                        bar == 0 ? std::vector<int>{3, 4, 5, 4, 3, 2, 1, 2}
-                                 : std::vector<int>{3, 5, 6, 5, 4, 3, 2, 1},
+                        pass == 0 ? std::vector<int>{3, 4, 5, 4, 3, 2, 1, 2}
+                                  : std::vector<int>{3, 5, 6, 5, 4, 3, 2, 1},
                         2);
     }
   }

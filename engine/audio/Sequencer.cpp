@@ -108,8 +108,9 @@ ClipRef renderSong(const Song& song, std::string name, float peak) {
         for (int midi : n.notes) {
           if (midi != PatternNote::kOwnPitch)
             tone.frequency = noteFrequency(static_cast<float>(midi));
-          // Each hit of a noise drum gets its own grain, the same on every run.
-          tone.seed = ins.tone.seed * 2654435761u + static_cast<std::uint32_t>(s * 131 + midi);
+          // A noise drum's hits take turns among four grains, so repeats do not sound stamped
+          // out, yet most hits are ones already rendered.
+          tone.seed = ins.tone.seed * 2654435761u + static_cast<std::uint32_t>(s % 4);
           buffer.add(tone, at);
         }
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/Rng.h"
@@ -20,36 +21,9 @@ constexpr int kFilterUpdate = 16;  // samples between cutoff updates of a moving
 // Band-limiting correction at a saw or square edge (polyBLEP): removes most of the aliasing that
 // makes naive digital waves sound harsh.
 float polyBlep(float t, float dt) {
-  if (t < dt) {
-    t /= dt;
-    return t + t - t * t - 1.0f;
-  }
-  if (t > 1.0f - dt) {
-    t = (t - 1.0f) / dt;
-    return t * t + t + t + 1.0f;
-  }
-  return 0.0f;
-}
-
-float oscillate(Wave wave, float phase, float inc, float duty) {
-  switch (wave) {
-    case Wave::Sine:
-      return std::sin(2.0f * kPi * phase);
-    case Wave::Triangle:
-      return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
-    case Wave::Saw:
-      return 2.0f * phase - 1.0f - polyBlep(phase, inc);
-    case Wave::Square: {
-      float v = phase < duty ? 1.0f : -1.0f;
-      v += polyBlep(phase, inc);
-      float down = phase - duty;
-      if (down < 0.0f) down += 1.0f;
-      return v - polyBlep(down, inc);
-    }
-    case Wave::Noise:
-      break;
-  }
-  return 0.0f;
+  const float a = t / dt, b = (t - 1.0f) / dt;  // both worked out, one kept: no branch
+  const float rise = a + a - a * a - 1.0f, fall = b * b + b + b + 1.0f;
+  return t < dt ? rise : (t > 1.0f - dt ? fall : 0.0f);
 }
 
 // Topology-preserving state-variable filter (after A. Simper's formulation).
@@ -77,7 +51,7 @@ struct Svf {
       case FilterType::HighPass:
         return v0 - k * v1 - v2;
       case FilterType::BandPass:
-        return v1;
+        return k * v1;  // unity gain at the centre, whatever the resonance
       case FilterType::None:
         break;
     }
@@ -85,45 +59,93 @@ struct Svf {
   }
 };
 
-// The envelope, stepped one sample at a time.
+// The envelope, a block of samples at a time. Stages by sample: attack, then decay towards the
+// sustain level until the note is let go, then release, then silence. The attack's quarter sine
+// and the release's quarter cosine are stepped as rotations (a two-term recurrence, in double
+// precision), as exact as a sine per sample and far cheaper.
 class EnvelopeRun {
  public:
   EnvelopeRun(const Envelope& e, float held, int rate)
-      : attack_(std::max(e.attack, kMinAttack)),
+      : attackEnd_(samples(std::max(e.attack, kMinAttack), rate)),
+        heldEnd_(static_cast<long>(std::lround(std::max(held, 0.0f) * rate))),
+        releaseLength_(samples(std::max(e.release, kMinRelease), rate)),
         sustain_(std::clamp(e.sustain, 0.0f, 1.0f)),
-        release_(std::max(e.release, kMinRelease)),
-        held_(std::max(held, 0.0f)),
-        decayStep_(std::exp(-kDecayTo1Percent / (std::max(e.decay, 1e-4f) * rate))) {}
+        decayStep_(std::exp(-kDecayTo1Percent / (std::max(e.decay, 1e-4f) * rate))) {
+    startRotation(attackEnd_, 0.0, -std::sin(kHalfPi / static_cast<double>(attackEnd_)));
+  }
 
-  float at(float t) {
-    if (t < held_) return heldLevel(t);
-    if (!released_) {
-      released_ = true;
-      releaseFrom_ = last_;
+  void fill(float* __restrict out, int m) {
+    int i = 0;
+    while (i < m) {
+      if (n_ < heldEnd_ && n_ < attackEnd_) {
+        const int k = span(m - i, std::min(attackEnd_, heldEnd_));
+        rotate(out + i, k, 1.0f);
+        i += k;
+      } else if (n_ < heldEnd_) {
+        const int k = span(m - i, heldEnd_);
+        float fall = fall_;
+        for (int j = 0; j < k; ++j, fall *= decayStep_)
+          out[i + j] = sustain_ + (1.0f - sustain_) * fall;
+        fall_ = fall;
+        last_ = out[i + k - 1];
+        n_ += k;
+        i += k;
+      } else if (n_ < heldEnd_ + releaseLength_) {
+        if (!released_) {
+          released_ = true;
+          releaseFrom_ = last_;
+          startRotation(releaseLength_, 1.0,
+                        std::cos(kHalfPi / static_cast<double>(releaseLength_)));
+        }
+        const int k = span(m - i, heldEnd_ + releaseLength_);
+        rotate(out + i, k, releaseFrom_);
+        i += k;
+      } else {
+        std::fill(out + i, out + m, 0.0f);
+        n_ += m - i;
+        i = m;
+      }
     }
-    const float r = (t - held_) / release_;
-    return r >= 1.0f ? 0.0f : releaseFrom_ * std::cos(kHalfPi * r);
   }
 
  private:
-  float heldLevel(float t) {
-    if (t < attack_) {
-      last_ = std::sin(kHalfPi * t / attack_);
-    } else {
-      last_ = sustain_ + (1.0f - sustain_) * fall_;
-      fall_ *= decayStep_;
+  static long samples(float seconds, int rate) {
+    return std::max(1L, static_cast<long>(std::lround(seconds * static_cast<float>(rate))));
+  }
+  // Samples of this block left before the stage ending at sample `end`.
+  int span(int left, long end) const { return static_cast<int>(std::min<long>(left, end - n_)); }
+  // A quarter turn over `length` samples, from `now` (with `before` one step back).
+  void startRotation(long length, double now, double before) {
+    k_ = 2.0 * std::cos(kHalfPi / static_cast<double>(length));
+    cur_ = now;
+    prev_ = before;
+  }
+  void rotate(float* __restrict out, int k, float scale) {
+    double cur = cur_, prev = prev_;
+    for (int j = 0; j < k; ++j) {
+      out[j] = scale * static_cast<float>(cur);
+      const double next = k_ * cur - prev;
+      prev = cur;
+      cur = next;
     }
-    return last_;
+    cur_ = cur;
+    prev_ = prev;
+    last_ = out[k - 1];
+    n_ += k;
   }
 
-  float attack_, sustain_, release_, held_, decayStep_;
+  long attackEnd_, heldEnd_, releaseLength_;
+  float sustain_, decayStep_;
+  long n_ = 0;
+  double k_ = 0.0, cur_ = 0.0, prev_ = 0.0;
   float fall_ = 1.0f;
   float last_ = 0.0f;
   float releaseFrom_ = 0.0f;
   bool released_ = false;
 };
 
-// Renders one tone, sample by sample, into one or two channels.
+// Renders one tone into one or two channels, in blocks: the envelope, the pitch, each oscillator,
+// the filter and the gain each run as a short tight loop over the block.
 class ToneRun {
  public:
   ToneRun(const Tone& t, int channels, int rate)
@@ -156,36 +178,155 @@ class ToneRun {
     return static_cast<int>(std::ceil(std::max(tone_.length(), 0.0f) * rate_)) + 1;
   }
 
-  // The next frame, in out[0] (mono) or out[0], out[1] (left, right).
-  void next(int i, float out[2]) {
-    const float t = static_cast<float>(i) / static_cast<float>(rate_);
-    const float env = env_.at(t);
-    if (filterMoving_ && i % kFilterUpdate == 0) tuneFilters(t, env);
-    float inc = base_ / static_cast<float>(rate_);
-    if (moving_) inc *= std::exp2(semitones(t) / 12.0f);
-    float l = 0.0f, r = 0.0f;
-    for (Osc& o : oscs_) {
-      const float oi = std::min(inc * o.ratio, 0.49f);
-      const float v = tone_.wave == Wave::Noise ? rng_.unit() * 2.0f - 1.0f
-                                                : oscillate(tone_.wave, o.phase, oi, tone_.duty);
-      o.phase += oi;
-      if (o.phase >= 1.0f) o.phase -= 1.0f;
-      if (channels_ == 1) {
-        l += v;
-      } else {
-        l += v * o.left;
-        r += v * o.right;
-      }
-    }
-    const float gain = env * tone_.volume * norm_;
-    out[0] = filter(0, l) * gain;
-    if (channels_ == 2) out[1] = filter(1, r) * gain;
+  // Every frame of the tone, interleaved, into `out` (resized; its memory is reused).
+  void render(std::vector<float>& out) {
+    const int n = frames();
+    out.resize(static_cast<size_t>(n) * channels_);
+    for (int b = 0; b < n; b += kBlock)
+      block(b, std::min(kBlock, n - b), out);
   }
 
  private:
+  static constexpr int kBlock = 32;  // also how often a moving filter is retuned
   struct Osc {
     float phase = 0.0f, ratio = 1.0f, left = 0.7071f, right = 0.7071f;
   };
+
+  void block(int first, int m, std::vector<float>& out) {
+    const float dt = 1.0f / static_cast<float>(rate_);
+    float* __restrict level = env;
+    env_.fill(level, m);
+    if (filterMoving_) tuneFilters(static_cast<float>(first) * dt, env[0]);
+    pitchIncrements(first, m, dt);
+    float* __restrict l = mix[0];
+    float* __restrict r = mix[1];
+    const float* __restrict w = wave;
+    for (size_t u = 0; u < oscs_.size(); ++u) {
+      Osc& o = oscs_[u];
+      oscillate(o, m);
+      const float gl = o.left, gr = o.right;
+      if (channels_ == 1) {
+        for (int i = 0; i < m; ++i)
+          l[i] = (u ? l[i] : 0.0f) + w[i];
+      } else {
+        for (int i = 0; i < m; ++i) {
+          l[i] = (u ? l[i] : 0.0f) + w[i] * gl;
+          r[i] = (u ? r[i] : 0.0f) + w[i] * gr;
+        }
+      }
+    }
+    if (tone_.filter.type != FilterType::None) filterBlock(m);
+    const float gain = tone_.volume * norm_;
+    for (int c = 0; c < channels_; ++c) {
+      const float* __restrict x = mix[c];
+      float* __restrict dst = out.data() + static_cast<size_t>(first) * channels_ + c;
+      for (int i = 0; i < m; ++i)
+        dst[static_cast<size_t>(i) * channels_] = x[i] * level[i] * gain;
+    }
+  }
+
+  // Phase steps per sample for the block. A glide or vibrato is exact at the block's ends and
+  // exponential in between.
+  void pitchIncrements(int first, int m, float dt) {
+    const float inc0 = base_ * dt;
+    if (!moving_) {
+      std::fill(inc, inc + m, inc0);
+      return;
+    }
+    const float t0 = static_cast<float>(first) * dt, t1 = static_cast<float>(first + m) * dt;
+    float v = inc0 * std::exp2(semitones(t0) / 12.0f);
+    const float step = std::exp2((semitones(t1) - semitones(t0)) / 12.0f / static_cast<float>(m));
+    for (int i = 0; i < m; ++i, v *= step)
+      inc[i] = v;
+  }
+
+  // The loops work on local copies through unaliased pointers: written through a member array,
+  // every store could change the tone's fields, and the compiler would reload them each sample.
+  // A steady pitch takes its phases in closed form, so the wave loops have no chain from one
+  // sample to the next and run several samples at a time.
+  void oscillate(Osc& o, int m) {
+    float* __restrict w = wave;
+    if (tone_.wave == Wave::Noise) {
+      Rng rng = rng_;
+      for (int i = 0; i < m; ++i)
+        w[i] = rng.unit() * 2.0f - 1.0f;
+      rng_ = rng;
+      return;
+    }
+    float* __restrict ph = phase;
+    float* __restrict st = step;
+    const float ratio = o.ratio;
+    if (!moving_) {
+      const float d = std::min(inc[0] * ratio, 0.49f), p0 = o.phase;
+      for (int i = 0; i < m; ++i) {
+        const float q = p0 + static_cast<float>(i) * d;
+        ph[i] = q - static_cast<float>(static_cast<int>(q));
+        st[i] = d;
+      }
+      const float end = p0 + static_cast<float>(m) * d;
+      o.phase = end - static_cast<float>(static_cast<int>(end));
+    } else {
+      const float* __restrict in = inc;
+      float p = o.phase;
+      for (int i = 0; i < m; ++i) {
+        ph[i] = p;
+        st[i] = std::min(in[i] * ratio, 0.49f);
+        p += st[i];
+        p -= p >= 1.0f ? 1.0f : 0.0f;
+      }
+      o.phase = p;
+    }
+    shape(ph, st, w, m);
+  }
+
+  void shape(const float* __restrict ph, const float* __restrict st, float* __restrict w,
+             int m) const {
+    switch (tone_.wave) {
+      case Wave::Sine:
+        for (int i = 0; i < m; ++i)
+          w[i] = std::sin(2.0f * kPi * ph[i]);
+        break;
+      case Wave::Triangle:
+        for (int i = 0; i < m; ++i)
+          w[i] = 4.0f * std::fabs(ph[i] - 0.5f) - 1.0f;
+        break;
+      case Wave::Saw:
+        for (int i = 0; i < m; ++i)
+          w[i] = 2.0f * ph[i] - 1.0f - polyBlep(ph[i], st[i]);
+        break;
+      case Wave::Square: {
+        const float duty = tone_.duty;
+        for (int i = 0; i < m; ++i) {
+          float down = ph[i] - duty;
+          down += down < 0.0f ? 1.0f : 0.0f;
+          w[i] = (ph[i] < duty ? 1.0f : -1.0f) + polyBlep(ph[i], st[i]) - polyBlep(down, st[i]);
+        }
+        break;
+      }
+      case Wave::Noise:
+        break;
+    }
+  }
+
+  // Both channels in one loop: each filter is a chain of dependent steps, two chains side by
+  // side run in about the time of one.
+  void filterBlock(int m) {
+    const FilterType type = tone_.filter.type;
+    Svf l = svf_[0], r = svf_[1];
+    float* __restrict x0 = mix[0];
+    float* __restrict x1 = mix[1];
+    if (channels_ == 1) {
+      for (int i = 0; i < m; ++i)
+        x0[i] = l.run(x0[i], type);
+    } else {
+      for (int i = 0; i < m; ++i) {
+        x0[i] = l.run(x0[i], type);
+        x1[i] = r.run(x1[i], type);
+      }
+    }
+    svf_[0] = l;
+    svf_[1] = r;
+  }
 
   float semitones(float t) const {
     float s = tone_.sweep * std::min(t / sweepTime_, 1.0f);
@@ -195,7 +336,7 @@ class ToneRun {
     return s;
   }
 
-  void tuneFilters(float t, float env) {
+  void tuneFilters(float t, float envelope) {
     const Filter& f = tone_.filter;
     if (f.type == FilterType::None) return;
     float fc = f.cutoff;
@@ -203,14 +344,9 @@ class ToneRun {
       const float held = std::max(tone_.duration, 1e-4f);
       fc *= std::pow(f.cutoffEnd / f.cutoff, std::min(t / held, 1.0f));
     }
-    if (f.envelopeOctaves != 0.0f) fc *= std::exp2(f.envelopeOctaves * env);
+    if (f.envelopeOctaves != 0.0f) fc *= std::exp2(f.envelopeOctaves * envelope);
     for (Svf& s : svf_)
       s.tune(fc, f.resonance, rate_);
-  }
-
-  float filter(int channel, float v) {
-    if (tone_.filter.type == FilterType::None) return v;
-    return svf_[channel].run(v, tone_.filter.type);
   }
 
   const Tone& tone_;
@@ -225,7 +361,27 @@ class ToneRun {
   float sweepTime_ = 1.0f;
   bool moving_ = false;
   bool filterMoving_ = false;
+  float env[kBlock], inc[kBlock], phase[kBlock], step[kBlock], wave[kBlock], mix[2][kBlock];
 };
+std::uint64_t toneHash(const Tone& t) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the fields that tell tones apart most
+  auto mixIn = [&h](auto v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    h = (h ^ bits) * 1099511628211ull;
+  };
+  mixIn(static_cast<std::uint32_t>(t.wave));
+  mixIn(t.frequency);
+  mixIn(t.duration);
+  mixIn(t.volume);
+  mixIn(t.seed);
+  mixIn(t.envelope.attack);
+  mixIn(t.envelope.decay);
+  mixIn(t.filter.cutoff);
+  mixIn(t.sweep);
+  mixIn(t.pan);
+  return h;
+}
 }  // namespace
 
 float noteFrequency(float midiNote) {
@@ -244,34 +400,74 @@ SynthBuffer::SynthBuffer(float seconds, int channels, bool loop, int sampleRate)
     throw std::invalid_argument("synth buffer: sample rate must be 8000..192000 Hz");
   }
   frames_ = std::max(1, static_cast<int>(std::lround(seconds * static_cast<float>(rate_))));
-  dry_.assign(static_cast<size_t>(frames_) * channels_, 0.0f);
 }
 
 void SynthBuffer::add(const Tone& tone, float at, float gain) {
   if (!std::isfinite(at) || !std::isfinite(gain) || gain == 0.0f) return;
-  const float send = std::clamp(tone.echo, 0.0f, 1.0f);
+  Placed p{tone, std::llround(static_cast<double>(at) * rate_), gain};
+  if (p.tone.wave != Wave::Noise) p.tone.seed = 0;  // only noise draws on it
+  placed_.push_back(p);
+}
+
+void SynthBuffer::mix(const std::vector<float>& v, const Placed& p) {
+  const float send = std::clamp(p.tone.echo, 0.0f, 1.0f);
   if (send > 0.0f && send_.empty()) send_.assign(dry_.size(), 0.0f);
-  anySend_ = anySend_ || send > 0.0f;
-  ToneRun run(tone, channels_, rate_);
-  const long long start = std::llround(static_cast<double>(at) * rate_);
-  const int n = run.frames();
-  float v[2] = {0.0f, 0.0f};
-  for (int i = 0; i < n; ++i) {
-    run.next(i, v);
-    long long f = start + i;
-    if (loop_) {
-      f %= frames_;
-      if (f < 0) f += frames_;
-    } else if (f < 0 || f >= frames_) {
-      if (f >= frames_) break;
-      continue;
-    }
-    const size_t k = static_cast<size_t>(f) * channels_;
-    for (int c = 0; c < channels_; ++c) {
-      dry_[k + c] += v[c] * gain;
-      if (send > 0.0f) send_[k + c] += v[c] * gain * send;
-    }
+  const long long n = static_cast<long long>(v.size() / static_cast<size_t>(channels_));
+  long long f = p.frame, i = 0;
+  if (loop_) {
+    f %= frames_;
+    if (f < 0) f += frames_;
+  } else if (f < 0) {
+    i = -f;  // what falls outside a one-shot is dropped
+    f = 0;
   }
+  // In runs up to the buffer's end; a loop goes on from its start.
+  while (i < n && f < frames_) {
+    const long long run = std::min(n - i, static_cast<long long>(frames_) - f);
+    const size_t count = static_cast<size_t>(run) * channels_;
+    const float* __restrict src = v.data() + static_cast<size_t>(i) * channels_;
+    float* __restrict dry = dry_.data() + static_cast<size_t>(f) * channels_;
+    for (size_t k = 0; k < count; ++k)
+      dry[k] += src[k] * p.gain;
+    if (send > 0.0f) {
+      float* __restrict wet = send_.data() + static_cast<size_t>(f) * channels_;
+      const float g = p.gain * send;
+      for (size_t k = 0; k < count; ++k)
+        wet[k] += src[k] * g;
+    }
+    i += run;
+    f = loop_ ? 0 : frames_;
+  }
+}
+
+// Renders every distinct tone once, into one reused scratch buffer, and mixes it in wherever it
+// was placed. Placements are grouped by a hash of the tone, then by equality within a group.
+void SynthBuffer::renderPlaced() {
+  std::vector<std::pair<std::uint64_t, size_t>> order;
+  order.reserve(placed_.size());
+  for (size_t i = 0; i < placed_.size(); ++i)
+    order.emplace_back(toneHash(placed_[i].tone), i);
+  std::sort(order.begin(), order.end());
+  std::vector<float> scratch;
+  std::vector<bool> done(placed_.size(), false);
+  for (size_t a = 0; a < order.size();) {
+    size_t b = a;
+    while (b < order.size() && order[b].first == order[a].first)
+      ++b;
+    for (size_t i = a; i < b; ++i) {
+      const Placed& first = placed_[order[i].second];
+      if (done[order[i].second]) continue;
+      ToneRun(first.tone, channels_, rate_).render(scratch);
+      for (size_t j = i; j < b; ++j) {
+        const size_t k = order[j].second;
+        if (done[k] || !(placed_[k].tone == first.tone)) continue;
+        mix(scratch, placed_[k]);
+        done[k] = true;
+      }
+    }
+    a = b;
+  }
+  placed_.clear();
 }
 
 void SynthBuffer::addEcho(std::vector<float>& out) const {
@@ -284,10 +480,11 @@ void SynthBuffer::addEcho(std::vector<float>& out) const {
   int passes = 1;
   if (loop_ && fb > 0.0f) {
     const float settle = echo_.time * std::log(0.001f) / std::log(fb);
-    passes = 1 + std::min(4, static_cast<int>(std::ceil(settle / seconds())));
+    passes = 1 + std::min(16, static_cast<int>(std::ceil(settle / seconds())));
   }
   std::vector<float> line(static_cast<size_t>(d) * 2, 0.0f);
-  float lp[2] = {0.0f, 0.0f};
+  float lp0 = 0.0f, lp1 = 0.0f;
+  const float level = echo_.level;
   int pos = 0;
   for (int pass = 0; pass < passes; ++pass) {
     const bool last = pass == passes - 1;
@@ -295,18 +492,18 @@ void SynthBuffer::addEcho(std::vector<float>& out) const {
       const size_t k = static_cast<size_t>(f) * channels_;
       const size_t p = static_cast<size_t>(pos) * 2;
       const float y0 = line[p], y1 = line[p + 1];
-      lp[0] += damp * (y0 - lp[0]);
-      lp[1] += damp * (y1 - lp[1]);
+      lp0 += damp * (y0 - lp0);
+      lp1 += damp * (y1 - lp1);
       if (channels_ == 1) {
-        line[p] = send_[k] + fb * lp[0];
-        if (last) out[k] += echo_.level * y0;
+        line[p] = send_[k] + fb * lp0;
+        if (last) out[k] += level * y0;
       } else {
         // Ping-pong: the input enters on the left, each repeat crosses to the other side.
-        line[p] = 0.5f * (send_[k] + send_[k + 1]) + fb * lp[1];
-        line[p + 1] = fb * lp[0];
+        line[p] = 0.5f * (send_[k] + send_[k + 1]) + fb * lp1;
+        line[p + 1] = fb * lp0;
         if (last) {
-          out[k] += echo_.level * y0;
-          out[k + 1] += echo_.level * y1;
+          out[k] += level * y0;
+          out[k + 1] += level * y1;
         }
       }
       if (++pos == d) pos = 0;
@@ -314,9 +511,14 @@ void SynthBuffer::addEcho(std::vector<float>& out) const {
   }
 }
 
-ClipRef SynthBuffer::finish(std::string name, float peak) const {
-  std::vector<float> out = dry_;
-  if (anySend_ && echo_.level > 0.0f) addEcho(out);
+ClipRef SynthBuffer::finish(std::string name, float peak) {
+  dry_.assign(static_cast<size_t>(frames_) * channels_, 0.0f);
+  send_.clear();
+  renderPlaced();
+  std::vector<float> out = std::move(dry_);
+  dry_.clear();
+  if (!send_.empty() && echo_.level > 0.0f) addEcho(out);
+  send_.clear();
   float top = 0.0f;
   for (float s : out)
     top = std::max(top, std::fabs(s));

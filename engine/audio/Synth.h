@@ -27,6 +27,7 @@ struct Envelope {
   float decay = 0.2f;     // from the peak to within 1% of `sustain` (exponential)
   float sustain = 0.0f;   // level held while the note is down
   float release = 0.05f;  // to silence after the note is let go
+  friend bool operator==(const Envelope&, const Envelope&) = default;
 };
 
 enum class FilterType { None, LowPass, HighPass, BandPass };
@@ -40,6 +41,7 @@ struct Filter {
   float cutoffEnd = 0.0f;    // Hz; 0 keeps `cutoff`
   float resonance = 0.707f;  // Q: 0.707 is flat, higher rings at the cutoff
   float envelopeOctaves = 0.0f;
+  friend bool operator==(const Filter&, const Filter&) = default;
 };
 
 // One sound: an oscillator (or several, detuned) through an envelope and a filter.
@@ -63,6 +65,7 @@ struct Tone {
   std::uint32_t seed = 1;  // Noise: its generator's seed
   // Seconds from the start to full silence.
   float length() const { return duration + envelope.release; }
+  friend bool operator==(const Tone&, const Tone&) = default;
 };
 
 // A feedback delay on the sounds sent to it. In stereo the repeats bounce between the sides.
@@ -81,13 +84,14 @@ class SynthBuffer {
               int sampleRate = kSynthSampleRate);
 
   // Adds `tone` starting `at` seconds in, its volume times `gain`. In a one-shot buffer what falls
-  // outside is dropped; in a loop it wraps around.
+  // outside is dropped; in a loop it wraps around. Tones are rendered by finish(), each distinct
+  // one once however often it was added (music repeats itself a lot).
   void add(const Tone& tone, float at, float gain = 1.0f);
   void setEcho(const Echo& echo) { echo_ = echo; }
 
   // The clip: the echo mixed in, scaled so its largest sample is `peak` (0..1), every sample in
-  // [-1, 1], and, for a one-shot, the last milliseconds faded to silence.
-  ClipRef finish(std::string name, float peak) const;
+  // [-1, 1], and, for a one-shot, the last milliseconds faded to silence. The buffer is left empty.
+  ClipRef finish(std::string name, float peak);
 
   int frames() const { return frames_; }
   int channels() const { return channels_; }
@@ -96,16 +100,23 @@ class SynthBuffer {
   float seconds() const { return static_cast<float>(frames_) / static_cast<float>(rate_); }
 
  private:
+  struct Placed {
+    Tone tone;
+    long long frame;
+    float gain;
+  };
+  void mix(const std::vector<float>& rendered, const Placed& p);
+  void renderPlaced();
   void addEcho(std::vector<float>& out) const;
 
   int frames_;
   int channels_;
   bool loop_;
   int rate_;
+  std::vector<Placed> placed_;
   std::vector<float> dry_;
   std::vector<float> send_;
   Echo echo_;
-  bool anySend_ = false;
 };
 
 // Frequency of a MIDI note number (69 = A4 = 440 Hz).
