@@ -60,22 +60,22 @@ ClipRef coin() {
 // A hiss of frost closing in (band-passed noise falling from high to mid), sparkles falling
 // through a pentatonic run, and a soft low thud that gives it weight.
 ClipRef ice() {
-  SynthBuffer b(1.1f);
+  SynthBuffer b(0.95f);
   Tone frost;
   frost.wave = Wave::Noise;
   frost.seed = 11;
   frost.duration = 0.75f;
   frost.envelope = {0.015f, 0.8f, 0.0f, 0.15f};
-  frost.filter = {FilterType::BandPass, 9000.0f, 2200.0f, 3.0f, 0.0f};
-  frost.volume = 0.9f;
+  frost.filter = {FilterType::BandPass, 7000.0f, 1800.0f, 2.5f, 0.0f};
+  frost.volume = 0.6f;
   b.add(frost, 0.0f);
-  const int sparkle[] = {103, 100, 98, 95, 93, 91, 88};  // G7 down to E7... a falling glitter
+  const int sparkle[] = {103, 100, 98, 95, 93, 91, 88};  // G7 down to E6: a falling glitter
   for (int i = 0; i < 7; ++i) {
     Tone p;
     p.frequency = noteFrequency(static_cast<float>(sparkle[i]));
     p.duration = 0.3f;
     p.envelope = {0.002f, 0.3f, 0.0f, 0.05f};
-    p.volume = 0.16f - 0.012f * static_cast<float>(i);
+    p.volume = 0.2f - 0.015f * static_cast<float>(i);
     b.add(p, 0.02f + 0.06f * static_cast<float>(i));
   }
   Tone thud;
@@ -91,7 +91,7 @@ ClipRef ice() {
 
 // A sharp high crack, a short bright noise body and shards tinkling down at uneven intervals.
 ClipRef glass() {
-  SynthBuffer b(0.8f);
+  SynthBuffer b(0.55f);
   Tone crack;
   crack.wave = Wave::Noise;
   crack.seed = 21;
@@ -119,12 +119,12 @@ ClipRef glass() {
     b.add(shard, at);
     at += rng.range(0.015f, 0.055f);
   }
-  return b.finish("glass", 0.55f);
+  return b.finish("glass", 0.65f);
 }
 
 // A falling sine thump, a crunch of low-passed noise closing down, and a gritty square growl.
 ClipRef hit() {
-  SynthBuffer b(0.85f);
+  SynthBuffer b(0.7f);
   Tone thump;
   thump.frequency = 110.0f;
   thump.sweep = -19.0f;
@@ -377,7 +377,7 @@ ClipRef menuMusic() {
       {"arp", arp, arpPart},
       {"melody", bellLead, melody},
       {"bass", bass, bassPart},
-      {"kick", kick(0.35f), "x . . . . . . . . . . . . . . ."},
+      {"kick", kick(0.25f), "x . . . . . . . . . . . . . . ."},
       {"shaker", shaker, ". . x . . . x . . . x . . . x ."},
   };
   return renderSong(s, "menu", 0.45f);
