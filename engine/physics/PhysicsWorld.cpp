@@ -16,6 +16,7 @@ namespace {
 // space; these only put bodies to sleep that have all but stopped.
 constexpr float kSleepLinear = 0.01f;
 constexpr float kSleepAngular = 0.01f;
+constexpr float kBoundsPrediction = 1.0f;
 
 float unit(float v) {
   return std::clamp(v, 0.0f, 1.0f);
@@ -41,6 +42,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(&o) {
   // Only awake objects get their bounds recomputed each step; the world updates the bounds of the
   // sleeping ones itself when it moves them.
   world->setForceUpdateAllAabbs(false);
+  // Bounds of moving objects are stretched along their motion by one bounds' size, so an object
+  // that moves a little every step (an orbiting planet) is re-tested against the tree every few
+  // steps instead of every step.
+  broadphase->setVelocityPrediction(kBoundsPrediction);
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
 }
 
@@ -120,7 +125,10 @@ std::uint32_t PhysicsWorld::Impl::newEntry() {
   } else {
     index = static_cast<std::uint32_t>(entries.size());
     entries.push_back(std::make_unique<Entry>());
+    watches.emplace_back();
   }
+  watches[index] = physics::Watch{};
+  watches[index].used = true;
   Entry& e = *entries[index];
   e.used = true;
   e.seq = nextSeq++;
@@ -131,6 +139,7 @@ void PhysicsWorld::Impl::freeEntry(std::uint32_t index) {
   Entry& e = *entries[index];
   removeFromWorld(e);
   e = Entry{};
+  watches[index] = physics::Watch{};
   freeEntries.push_back(index);
 }
 
@@ -504,8 +513,13 @@ void PhysicsWorld::Impl::sync() {
   // Entries created on the way (a removed body's colliders) are placed already; visiting them
   // again is harmless.
   for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    const physics::Watch& w = watches[i];
+    if (!w.used) continue;
+    if (w.plain && w.plain->alive() && w.plain->enabled == w.enabled &&
+        w.transform->worldVersion() == w.version) {
+      continue;  // a plain collider that nothing touched since the last step
+    }
     Entry& e = *entries[i];
-    if (!e.used) continue;
     if (e.isBody) {
       syncBody(e, i);
     } else {
@@ -545,6 +559,7 @@ void PhysicsWorld::Impl::syncPlain(Entry& e, std::uint32_t index) {
   }
   if (rebuild) rebuildPlain(e);
   e.settled = true;
+  watches[index] = physics::Watch{&c, &t, e.version, e.parts[0].enabled, true};
 }
 
 void PhysicsWorld::Impl::syncBody(Entry& e, std::uint32_t index) {

@@ -86,6 +86,16 @@ struct Entry {
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(co.get()); }
 };
 
+// What the sync looks at first for each entry, kept dense so that the common case (nothing
+// changed) touches only the component and its object. Stale values only cost a full look.
+struct Watch {
+  const Collider* plain = nullptr;  // plain entries; null for bodies and free slots
+  const Transform* transform = nullptr;
+  std::uint64_t version = 0;
+  bool enabled = true;
+  bool used = false;
+};
+
 // Touching pair of objects, ordered so a < b.
 struct PairKey {
   std::uint64_t a = 0;
@@ -123,6 +133,7 @@ struct PhysicsWorld::Impl {
   Vector3 gravity{0.0f, -9.81f, 0.0f};
 
   std::vector<std::unique_ptr<physics::Entry>> entries;
+  std::vector<physics::Watch> watches;  // one per entry
   std::vector<std::uint32_t> freeEntries;
   std::vector<physics::Entry*> bodies;
   std::uint64_t nextSeq = 1;

@@ -1,7 +1,8 @@
 #include "engine/physics/Rigidbody.h"
 
-#include <algorithm>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 
@@ -13,6 +14,11 @@ void Rigidbody::setSettings(const Settings& settings) {
 }
 
 void Rigidbody::setMass(float kg) {
+  if (!(kg > 0.0f)) {
+    Log::line("rigid body on " + gameObject().name() + ": mass must be > 0, got " +
+              std::to_string(kg) + "; kept " + std::to_string(settings_.mass));
+    return;
+  }
   settings_.mass = kg;
   settingsChanged();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A rigid body: puts its object under the physics world's control. Without a PhysicsWorld in the
-// engine it does nothing (forces are dropped, velocities read zero).
+// engine it does nothing (forces and moves are dropped; a velocity reads what was last set).
 //
 // Dynamic (the default): Bullet moves it by its velocity, forces, impulses and contacts, and its
 // object's world position and rotation are written back after every physics step. Code that moves
@@ -44,7 +44,7 @@ class Rigidbody : public Component {
 
  public:
   struct Settings {
-    float mass = 1.0f;  // kg, > 0
+    float mass = 1.0f;  // kg, > 0 (setMass refuses others; a Settings with none simulates 1)
     bool kinematic = false;
     bool useGravity = false;
     // Fractions of the linear and angular velocity lost per second, 0..1 (v *= (1 - d)^t).

@@ -202,6 +202,15 @@ TEST_F(RigidbodyTest, TemplateCopiesAreSimulatedApart) {
   EXPECT_EQ(b.transform().position(), Vector3(0, 0, 5));
 }
 
+TEST_F(RigidbodyTest, MassThatIsNotPositiveIsRefusedWithALogLine) {
+  GameObject& rock = ball("Rock", {0, 0, 0}, 0.5f, false);
+  body(rock).setMass(2);
+  body(rock).setMass(0);
+  EXPECT_EQ(Log::count("rigid body on Rock: mass must be > 0"), 1);
+  body(rock).addForce({2, 0, 0}, ForceMode::Impulse);
+  EXPECT_THAT(body(rock).velocity(), Near(Vector3(1, 0, 0), 1e-6f));
+}
+
 class TimeScale : public PhysicsTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(TimeScale, StepsFollowScaledTime) {
