@@ -364,11 +364,9 @@ void PhysicsWorld::Impl::reclassifyBelow(GameObject& o) {
       auto* c = dynamic_cast<Collider*>(comp.get());
       if (!c || c->link_.world != owner) continue;
       Entry& e = entry(c->link_.entry);
-      if (e.isBody) continue;
-      const bool was = e.inWorld;
-      removeFromWorld(e);
-      classify(e);
-      if (was) addToWorld(e);
+      if (e.isBody || !classify(e) || !e.inWorld) continue;
+      removeFromWorld(e);  // the broadphase takes the new groups only on insertion
+      addToWorld(e);
     }
     reclassifyBelow(*child);
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace orb::test {
@@ -92,6 +94,71 @@ INSTANTIATE_TEST_SUITE_P(Physics, ScaleTest,
                                            ScaleCase{"BoxParentGrownIn", 1, 3.1f, 2, true},
                                            ScaleCase{"ShrunkToNothing", 0, 1, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct ShapeCase {
+  const char* name;
+  std::function<void(GameObject&)> build;  // the collider on an object at the origin
+  Vector3 direction;                       // from the origin towards the probe
+  float surface;                           // distance of the surface along it
+};
+
+class ShapeTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+// A small probe stops 5 cm short of the surface, then reaches 5 cm into it.
+TEST_P(ShapeTest, ContactBeginsAtTheSurface) {
+  const ShapeCase& c = GetParam();
+  GameObject& shape = at("Shape", {0, 0, 0});
+  c.build(shape);
+  GameObject& probe = ball("Probe", {0, 50, 0}, 0.25f);
+  listen(probe);
+  steps(1);
+  probe.transform().setPosition(c.direction * (c.surface + 0.25f + 0.05f));
+  steps(1);
+  EXPECT_TRUE(journal.empty());
+  probe.transform().setPosition(c.direction * (c.surface + 0.25f - 0.05f));
+  steps(1);
+  EXPECT_EQ(journal, (Journal{"Probe<-Shape"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, ShapeTest,
+    ::testing::Values(
+        ShapeCase{"Sphere", [](GameObject& o) { o.add<SphereCollider>(1.0f); }, {1, 0, 0}, 1},
+        ShapeCase{"SphereOffCentre",
+                  [](GameObject& o) { o.add<SphereCollider>(1.0f, Vector3(0, 2, 0)); },
+                  {0, 1, 0},
+                  3},
+        ShapeCase{
+            "BoxAlongX", [](GameObject& o) { o.add<BoxCollider>(Vector3(2, 4, 6)); }, {1, 0, 0}, 1},
+        ShapeCase{
+            "BoxAlongZ", [](GameObject& o) { o.add<BoxCollider>(Vector3(2, 4, 6)); }, {0, 0, 1}, 3},
+        ShapeCase{"BoxStretchedByScale",
+                  [](GameObject& o) {
+                    o.transform().setLocalScale({3, 1, 1});
+                    o.add<BoxCollider>(Vector3(1));
+                  },
+                  {1, 0, 0},
+                  1.5f},
+        ShapeCase{"CapsuleTip",
+                  [](GameObject& o) { o.add<CapsuleCollider>(0.5f, 3.0f); },
+                  {0, 1, 0},
+                  1.5f},
+        ShapeCase{"CapsuleSide",
+                  [](GameObject& o) { o.add<CapsuleCollider>(0.5f, 3.0f); },
+                  {1, 0, 0},
+                  0.5f},
+        ShapeCase{"CapsuleAlongX",
+                  [](GameObject& o) { o.add<CapsuleCollider>(0.5f, 3.0f, 0); },
+                  {1, 0, 0},
+                  1.5f},
+        ShapeCase{"RotatedBox",
+                  [](GameObject& o) {
+                    o.transform().setRotation(euler(0, 90, 0));  // its z edge now lies along x
+                    o.add<BoxCollider>(Vector3(2, 4, 6));
+                  },
+                  {1, 0, 0},
+                  3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactTest, ContactsOfOneStepArriveInOrderEachSeeingTheLastHandler) {
   GameObject& meteor = ball("Meteor", {10, 0, 0}, 0.3f);
