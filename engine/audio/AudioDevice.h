@@ -44,6 +44,8 @@ class AudioDevice {
   // Once a frame, with the real seconds since the last call: lets go of ended voices (the null
   // device also advances its simulated playback by that much).
   virtual void update(float realSeconds) = 0;
+  // Holds every voice where it is (the app is in the background) or lets them go on.
+  virtual void setPaused(bool paused) = 0;
   // Every play, play-once and stop a source asked for. The sound card has no use for it.
   virtual void record(const AudioEvent& /*event*/) {}
 };

@@ -47,7 +47,7 @@ AudioSystem* AudioSystem::current() {
 
 void AudioSystem::lateUpdate() {
   const Engine* engine = Engine::tryCurrent();
-  const float dt = engine ? engine->time.unscaledDeltaTime : 0.0f;
+  const float dt = engine && !paused_ ? engine->time.unscaledDeltaTime : 0.0f;
   clock_ += dt;
   device_->update(dt);
   for (size_t i = 0; i < playing_.size();) {
@@ -63,6 +63,11 @@ void AudioSystem::lateUpdate() {
     applyGain(p, gainOf(*s));
     ++i;
   }
+}
+
+void AudioSystem::setPaused(bool paused) {
+  paused_ = paused;
+  device_->setPaused(paused);
 }
 
 void AudioSystem::play(AudioSource& source) {

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's audio: owns the device and tracks what each AudioSource plays. Add one to the Engine
-// (engine.addSystem<AudioSystem>(AudioOutput::Speakers)); sources find it through the Engine.
+// before the scene is built (engine.addSystem<AudioSystem>(AudioOutput::Speakers)); sources find
+// it through the Engine.
 //
 // Once a frame (lateUpdate) it advances the device by the real frame time (sounds ignore the time
 // scale: music and clicks go on while the game is paused), lets go of ended voices, ends what
@@ -41,6 +42,11 @@ class AudioSystem : public EngineSystem {
   double clock() const { return clock_; }
   // Sources with something playing.
   size_t sourcesPlaying() const { return playing_.size(); }
+  // For the window backend while the app is minimised or in the background: every sound holds
+  // where it is and goes on when unpaused. (The game's own pause is the time scale, which sounds
+  // ignore.)
+  void setPaused(bool paused);
+  bool paused() const { return paused_; }
 
   void lateUpdate() override;
 
@@ -78,6 +84,7 @@ class AudioSystem : public EngineSystem {
   NullAudioDevice* recorder_ = nullptr;
   std::vector<Playing> playing_;
   double clock_ = 0.0;
+  bool paused_ = false;
 };
 
 }  // namespace orb

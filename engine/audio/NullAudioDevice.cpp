@@ -25,6 +25,7 @@ bool NullAudioDevice::isPlaying(VoiceId voice) const {
 }
 
 void NullAudioDevice::update(float realSeconds) {
+  if (paused_) return;
   for (auto it = voices_.begin(); it != voices_.end();) {
     Voice& v = it->second;
     v.elapsed += realSeconds;

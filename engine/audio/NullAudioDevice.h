@@ -18,6 +18,7 @@ class NullAudioDevice : public AudioDevice {
   void setGain(VoiceId voice, float gain) override;
   bool isPlaying(VoiceId voice) const override;
   void update(float realSeconds) override;
+  void setPaused(bool paused) override { paused_ = paused; }
   void record(const AudioEvent& event) override;
 
   // The record, oldest first. It keeps the most recent kMaxEvents; recorded() counts them all.
@@ -46,6 +47,7 @@ class NullAudioDevice : public AudioDevice {
   VoiceId next_ = 1;
   std::deque<AudioEvent> events_;
   size_t recorded_ = 0;
+  bool paused_ = false;
 };
 
 }  // namespace orb

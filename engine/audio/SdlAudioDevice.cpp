@@ -80,6 +80,7 @@ struct SdlAudioDevice::Impl {
   std::vector<std::shared_ptr<Converted>> reading;
   VoiceId next = 1;
   int updates = 0;
+  bool paused = false;
   bool reportedFull = false;
 
   std::shared_ptr<Converted> convertedFor(const ClipRef& clip);
@@ -180,6 +181,7 @@ VoiceId SdlAudioDevice::start(ClipRef clip, float gain, bool loop) {
     Log::line(std::string("audio: ") + clip->name() + " not played: " + Mix_GetError());
     return 0;
   }
+  if (impl_->paused) Mix_Pause(c);  // starts where it is, once the app comes back
   const VoiceId id = impl_->next++;
   impl_->owner[static_cast<size_t>(c)] = id;
   impl_->reading[static_cast<size_t>(c)] = std::move(conv);
@@ -222,6 +224,16 @@ void SdlAudioDevice::update(float /*realSeconds*/) {
   if (++impl_->updates % kPruneEvery != 0) return;
   // Converted clips whose clip is gone; a channel still fading one out keeps it alive.
   std::erase_if(impl_->converted, [](const auto& kv) { return kv.second->clip.expired(); });
+}
+
+void SdlAudioDevice::setPaused(bool paused) {
+  if (paused == impl_->paused) return;
+  impl_->paused = paused;
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
 }
 
 int SdlAudioDevice::sampleRate() const {

@@ -28,6 +28,7 @@ class SdlAudioDevice : public AudioDevice {
   void setGain(VoiceId voice, float gain) override;
   bool isPlaying(VoiceId voice) const override;
   void update(float realSeconds) override;
+  void setPaused(bool paused) override;
 
   int sampleRate() const;
   // Clips held in the card's format.

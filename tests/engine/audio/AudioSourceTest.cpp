@@ -164,6 +164,19 @@ TEST_F(AudioSourceTest, SoundsKeepRealTimeWhateverTheTimeScale) {
   EXPECT_TRUE(source.isPlaying());
 }
 
+TEST_F(AudioSourceTest, PausedAudioHoldsEverySoundWhereItIs) {
+  source.clip = coin;
+  source.play();
+  audio.setPaused(true);
+  pass(1.0f);
+  EXPECT_TRUE(source.isPlaying());
+  audio.setPaused(false);
+  pass(0.2f);
+  EXPECT_TRUE(source.isPlaying());
+  pass(0.2f);
+  EXPECT_FALSE(source.isPlaying());
+}
+
 TEST_F(AudioSourceTest, DeactivatingOrDestroyingASourceEndsItsSounds) {
   source.clip = music;
   source.loop = true;

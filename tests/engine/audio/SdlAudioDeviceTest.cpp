@@ -67,6 +67,13 @@ TEST(SdlAudioDevice, PlaysEndsLoopsAndStopsVoices) {
   std::this_thread::sleep_for(std::chrono::milliseconds(120));  // a few turns of the loop
   device->update(0.12f);
   EXPECT_TRUE(device->isPlaying(loop));
+  device->setPaused(true);
+  const VoiceId held = device->start(tone("held", 0.02f), 1.0f, false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  device->update(0.1f);
+  EXPECT_TRUE(device->isPlaying(held)) << "a voice started while paused waits";
+  device->setPaused(false);
+  EXPECT_TRUE(waitFor(*device, [&] { return !device->isPlaying(held); }));
   device->setGain(loop, 0.0f);
   device->stop(loop);
   EXPECT_FALSE(device->isPlaying(loop));
@@ -85,7 +92,7 @@ TEST(SdlAudioDevice, PlaysEndsLoopsAndStopsVoices) {
     EXPECT_NE(v, 0u);
     EXPECT_TRUE(device->isPlaying(v));
   }
-  EXPECT_EQ(device->clipsHeld(), 3u);
+  EXPECT_EQ(device->clipsHeld(), 4u);
 }
 
 TEST(SdlAudioDevice, SourcesPlayThroughItInAnEngine) {
