@@ -63,13 +63,13 @@ void deliver(const Side& self, const Side& other) {
   receiver.scene().dispatchContact(receiver, *otherObject);
 }
 
-}  // namespace
-
-void PhysicsWorld::Impl::contacts() {
+// The pairs of objects touching after the step, one per pair, sorted by key. `before` is the
+// previous step's list, for the release distance.
+std::vector<Found> touchingPairs(btDispatcher& dispatcher, const std::vector<PairKey>& before) {
   std::vector<Found> found;
-  const int manifolds = dispatcher->getNumManifolds();
+  const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     if (points == 0) continue;
     float nearest = std::numeric_limits<float>::max();
@@ -85,17 +85,21 @@ void PhysicsWorld::Impl::contacts() {
       std::swap(ea, eb);
     }
     const PairKey key{ka, kb};
-    if (nearest > kTouch && !std::binary_search(touching.begin(), touching.end(), key)) continue;
+    if (nearest > kTouch && !std::binary_search(before.begin(), before.end(), key)) continue;
     found.push_back(Found{key, ea, eb});
   }
-  std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
-    if (!(x.key == y.key)) return x.key < y.key;
-    return std::min(x.a->seq, x.b->seq) < std::min(y.a->seq, y.b->seq);
-  });
+  std::sort(found.begin(), found.end(),
+            [](const Found& x, const Found& y) { return x.key < y.key; });
   found.erase(std::unique(found.begin(), found.end(),
                           [](const Found& x, const Found& y) { return x.key == y.key; }),
               found.end());
+  return found;
+}
 
+}  // namespace
+
+void PhysicsWorld::Impl::contacts() {
+  const std::vector<Found> found = touchingPairs(*dispatcher, touching);
   std::vector<NewContact> fresh;
   std::vector<PairKey> now;
   now.reserve(found.size());
@@ -108,8 +112,6 @@ void PhysicsWorld::Impl::contacts() {
     fresh.push_back(NewContact{early.seq, late.seq, sideOf(early), sideOf(late)});
   }
   touching.swap(now);
-  if (fresh.empty()) return;
-
   std::sort(fresh.begin(), fresh.end(), [](const NewContact& x, const NewContact& y) {
     return x.first != y.first ? x.first < y.first : x.second < y.second;
   });

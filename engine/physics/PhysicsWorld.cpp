@@ -565,29 +565,11 @@ void PhysicsWorld::Impl::syncBody(Entry& e, std::uint32_t index) {
     dropBody(index);
     return;
   }
-  bool rebuild = false;
-  for (size_t k = 0; k < e.parts.size();) {
-    Collider& c = *e.parts[k].collider;
-    if (!c.alive()) {
-      c.link_.clear();
-      e.parts.erase(e.parts.begin() + static_cast<std::ptrdiff_t>(k));
-      rebuild = true;
-      continue;
-    }
-    if (c.enabled != e.parts[k].enabled) rebuild = true;
-    ++k;
-  }
-  btRigidBody* b = e.rigid();
+  bool rebuild = pruneParts(e);
   const Transform& t = e.object->transform();
   if (t.worldVersion() != e.version) {
     if (t.lossyScale() != e.scale) rebuild = true;
-    const btTransform pose = objectTransform(e);
-    if (b->isKinematicObject()) {
-      b->setWorldTransform(pose);  // the step derives the move's velocity from it
-    } else {
-      b->setCenterOfMassTransform(pose);
-      b->activate(true);
-    }
+    place(e, objectTransform(e));
     e.version = t.worldVersion();
   }
   if (rebuild) {
@@ -595,18 +577,40 @@ void PhysicsWorld::Impl::syncBody(Entry& e, std::uint32_t index) {
     forget(*e.object);
   }
   if (e.hasTargetPosition || e.hasTargetRotation) {
-    btTransform pose = b->getWorldTransform();
+    btTransform pose = e.rigid()->getWorldTransform();
     if (e.hasTargetPosition) pose.setOrigin(physics::toBt(e.targetPosition));
     if (e.hasTargetRotation) pose.setRotation(physics::toBt(e.targetRotation));
-    if (b->isKinematicObject()) {
-      b->setWorldTransform(pose);  // written back to the object after the step
-    } else {
-      b->setCenterOfMassTransform(pose);
-      b->activate(true);
-      e.hasTargetPosition = e.hasTargetRotation = false;
-    }
+    place(e, pose);
+    // A kinematic body's target is written back to its object after the step.
+    if (!e.kinematic) e.hasTargetPosition = e.hasTargetRotation = false;
   }
   e.settled = true;
+}
+
+bool PhysicsWorld::Impl::pruneParts(Entry& e) {
+  bool changed = false;
+  for (size_t k = 0; k < e.parts.size();) {
+    Collider& c = *e.parts[k].collider;
+    if (!c.alive()) {
+      c.link_.clear();
+      e.parts.erase(e.parts.begin() + static_cast<std::ptrdiff_t>(k));
+      changed = true;
+      continue;
+    }
+    if (c.enabled != e.parts[k].enabled) changed = true;
+    ++k;
+  }
+  return changed;
+}
+
+void PhysicsWorld::Impl::place(Entry& e, const btTransform& pose) {
+  btRigidBody* b = e.rigid();
+  if (b->isKinematicObject()) {
+    b->setWorldTransform(pose);  // the step derives the move's velocity from the last pose
+  } else {
+    b->setCenterOfMassTransform(pose);  // a teleport: the velocity stays
+    b->activate(true);
+  }
 }
 
 // ---- step: write back --------------------------------------------------------------------------

@@ -167,6 +167,8 @@ struct PhysicsWorld::Impl {
   void sync();
   void syncPlain(physics::Entry& e, std::uint32_t index);
   void syncBody(physics::Entry& e, std::uint32_t index);
+  bool pruneParts(physics::Entry& e);  // drops destroyed colliders; true if the shape must change
+  void place(physics::Entry& e, const btTransform& pose);
   void writeBack();
   void contacts();
 };
