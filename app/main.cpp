@@ -3,13 +3,16 @@
 #include <exception>
 
 #include "content/Content.h"
+#include "content/RenderDemo.h"
 #include "content/StreamingDemo.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessApp.h"
+#include "engine/app/WindowApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Rng.h"
+#include "engine/render/RenderSystem.h"
 
 int main(int argc, char** argv) {
   using namespace orb;
@@ -32,6 +35,9 @@ int main(int argc, char** argv) {
   if (!cl.configDir.empty()) Paths::setConfigDirOverride(cl.configDir);
 
   Engine engine;
+  // In every mode: it also runs the particle systems and their stop actions.
+  engine.addSystem<RenderSystem>();
+  content::registerRenderDemo();
   try {
     content::registerAll(engine.scene);
   } catch (const std::exception& e) {  // a bad asset: its message names file, path and problem
@@ -39,15 +45,36 @@ int main(int argc, char** argv) {
     return 1;
   }
   content::setStreamingDemoVerbose(cl.verbose);
-  const std::string scene = cl.scene.empty() ? content::startScene() : cl.scene;
+  std::string scene = cl.scene.empty() ? content::startScene() : cl.scene;
+  // Until the game's scene exists the window shows the render demo.
+  if (cl.scene.empty() && !cl.headless && !Scene::hasBuilder("MainScene"))
+    scene = content::kRenderDemoScene;
   if (!Scene::hasBuilder(scene)) {
     std::fprintf(stderr, "orbitfall: no scene named \"%s\"\n", scene.c_str());
     return 2;
   }
   engine.scene.loadSceneNow(scene);
 
-  if (!cl.headless)
-    Log::line("orbitfall: the window is not available in this build; running headless");
+  if (!cl.headless) {
+    WindowRun wr;
+    wr.window.width = cl.windowWidth;
+    wr.window.height = cl.windowHeight;
+    wr.seconds = cl.seconds.value_or(0.0);
+    wr.maxFrames = cl.frames.value_or(0);
+    wr.screenshotPath = cl.screenshot;
+    wr.screenshotAt = cl.screenshotAt.value_or(0.0);
+    const WindowResult result = runWindow(engine, wr);
+    if (result.opened) {
+      if (!result.ok) std::fprintf(stderr, "orbitfall: %s\n", result.error.c_str());
+      std::printf("%s, %zu objects\n", result.line().c_str(), engine.scene.objectCount());
+      return result.ok ? 0 : 1;
+    }
+    if (!cl.screenshot.empty()) {
+      std::fprintf(stderr, "orbitfall: no window for the screenshot: %s\n", result.error.c_str());
+      return 1;
+    }
+    Log::line("orbitfall: no window (" + result.error + "); running headless");
+  }
   HeadlessRun run;
   if (cl.seconds) run.seconds = *cl.seconds;
   if (cl.frames) run.maxFrames = *cl.frames;

@@ -12,6 +12,17 @@ bool parseNumber(const std::string& text, T& out) {
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
 }
+// "540x960": both sides in 16..16384.
+bool parseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) return false;
+  if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+  width = w;
+  height = h;
+  return true;
+}
 }  // namespace
 
 std::string usage() {
@@ -24,6 +35,10 @@ std::string usage() {
          "  --config-dir DIR    folder of the stored settings (or ORBITFALL_CONFIG_DIR)\n"
          "  --scene NAME        scene to load at start\n"
          "  --verbose           more log lines\n"
+         "  --screenshot FILE   write the frame at --at seconds as a PNG (window only; frames\n"
+         "                      until then are fixed 1/60 s steps, so the picture repeats)\n"
+         "  --at SECONDS        when to take the screenshot (>= 0, within --seconds)\n"
+         "  --window-size WxH   window size (default 540x960)\n"
          "  --help              this text\n";
 }
 
@@ -71,11 +86,29 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       value(o.configDir);
     } else if (a == "--scene") {
       value(o.scene);
+    } else if (a == "--screenshot") {
+      value(o.screenshot);
+    } else if (a == "--at") {
+      double s = 0;
+      if (value(v) && (!parseNumber(v, s) || !std::isfinite(s) || s < 0)) {
+        r.error = "--at needs a number of seconds >= 0, not \"" + v + "\"";
+      }
+      o.screenshotAt = s;
+    } else if (a == "--window-size") {
+      if (value(v) && !parseSize(v, o.windowWidth, o.windowHeight)) {
+        r.error = "--window-size needs WIDTHxHEIGHT in pixels (16 to 16384), not \"" + v + "\"";
+      }
     } else {
       r.error = "unknown option \"" + a + "\"";
     }
   }
   if (r.ok() && o.seconds && o.frames) r.error = "--seconds and --frames cannot be combined";
+  if (r.ok() && !o.screenshot.empty() != o.screenshotAt.has_value())
+    r.error = "--screenshot and --at go together";
+  if (r.ok() && !o.screenshot.empty() && o.headless)
+    r.error = "--screenshot needs the window (drop --headless)";
+  if (r.ok() && o.screenshotAt && o.seconds && *o.screenshotAt > *o.seconds)
+    r.error = "--at is after the end of the run (--seconds)";
   return r;
 }
 

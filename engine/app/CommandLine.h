@@ -2,6 +2,7 @@
 // The command line of the game:
 //   orbitfall [--headless] [--seconds S | --frames N] [--seed N] [--data-dir DIR]
 //             [--config-dir DIR] [--scene NAME] [--verbose] [--help]
+//             [--screenshot FILE --at SECONDS] [--window-size WxH]
 // Unknown options and bad values are errors; the caller prints usage() and exits with 2.
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,11 @@ struct CommandLine {
   std::string dataDir;
   std::string configDir;
   std::string scene;
+  // Window only: write the frame at `screenshotAt` seconds of frame time to this PNG file.
+  std::string screenshot;
+  std::optional<double> screenshotAt;
+  int windowWidth = 540;
+  int windowHeight = 960;
 };
 
 struct CommandLineResult {

@@ -1,0 +1,236 @@
+#include "engine/app/SdlWindow.h"
+
+#include <SDL.h>       // window, events, GL context, game controllers
+#include <epoxy/gl.h>  // glGetString for the context description
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+
+namespace orb {
+
+namespace {
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+// The mouse's finger key; SDL's own finger ids are never this.
+constexpr std::int64_t kMouseFinger = std::numeric_limits<std::int64_t>::min();
+
+// OpenGL 3.3 core first; ES 3.0 (the web build's GL) as the fallback.
+struct ContextKind {
+  int profile, major, minor;
+  bool gles;
+};
+constexpr ContextKind kKinds[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+                                  {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+}  // namespace
+
+SdlWindow::SdlWindow() = default;
+
+SdlWindow::~SdlWindow() {
+  if (controller_) SDL_GameControllerClose(controller_);
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (initialized_) SDL_QuitSubSystem(kSubsystems);
+}
+
+bool SdlWindow::open(const WindowOptions& o) {
+  // Touches reach the game as touches only; the mouse as the mouse only (we make it finger 0).
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(kSubsystems) != 0) {
+    error_ = std::string("no display: ") + SDL_GetError();
+    return false;
+  }
+  initialized_ = true;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  for (const ContextKind& kind : kKinds) {
+    for (int samples : {o.multisample ? 4 : 0, 0}) {
+      SDL_GL_ResetAttributes();
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
+      SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+      SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+      window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 std::max(o.width, 1), std::max(o.height, 1), flags);
+      if (!window_) continue;
+      context_ = SDL_GL_CreateContext(window_);
+      if (context_) {
+        gles_ = kind.gles;
+        break;
+      }
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
+    if (context_) break;
+  }
+  if (!context_) {
+    error_ = std::string("no OpenGL 3.3 or ES 3.0 window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  setVSync(false);
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_IsGameController(i)) openController(i);
+  }
+  return true;
+}
+
+std::string SdlWindow::glDescription() const {
+  if (!context_) return "no GL";
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
+}
+
+void SdlWindow::openController(int deviceIndex) {
+  if (controller_) return;
+  controller_ = SDL_GameControllerOpen(deviceIndex);
+  if (controller_) {
+    controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+    Log::line(std::string("input: game controller ") + SDL_GameControllerName(controller_));
+  }
+}
+
+Vector2 SdlWindow::mouseToPixels(int x, int y) const {
+  int w = 1, h = 1;
+  SDL_GetWindowSize(window_, &w, &h);
+  const float sx = static_cast<float>(drawableWidth()) / static_cast<float>(std::max(w, 1));
+  const float sy = static_cast<float>(drawableHeight()) / static_cast<float>(std::max(h, 1));
+  return {static_cast<float>(x) * sx, static_cast<float>(h - y) * sy};
+}
+
+void SdlWindow::handle(const SDL_Event& e) {
+  const float dw = static_cast<float>(drawableWidth()), dh = static_cast<float>(drawableHeight());
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        minimized_ = true;
+      } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+        minimized_ = false;
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        touches_.cancelAll();  // a button held while the focus went never reports its release
+      } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        quit_ = true;
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        touches_.down(kMouseFinger, mouseToPixels(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        touches_.up(kMouseFinger, mouseToPixels(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        touches_.move(kMouseFinger, mouseToPixels(e.motion.x, e.motion.y));
+      break;
+    case SDL_FINGERDOWN:
+      touches_.down(e.tfinger.fingerId, {e.tfinger.x * dw, (1.0f - e.tfinger.y) * dh});
+      break;
+    case SDL_FINGERMOTION:
+      touches_.move(e.tfinger.fingerId, {e.tfinger.x * dw, (1.0f - e.tfinger.y) * dh});
+      break;
+    case SDL_FINGERUP:
+      touches_.up(e.tfinger.fingerId, {e.tfinger.x * dw, (1.0f - e.tfinger.y) * dh});
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      openController(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (controller_ && e.cdevice.which == controllerId_) {
+        SDL_GameControllerClose(controller_);
+        controller_ = nullptr;
+        controllerId_ = -1;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+          if (SDL_IsGameController(i)) openController(i);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool SdlWindow::pollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    handle(e);
+  return !quit_;
+}
+
+void SdlWindow::waitEvents(int timeoutMs) {
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, timeoutMs)) handle(e);
+}
+
+void SdlWindow::fillInput(Input& input, float realSeconds) {
+  const Uint8* k = SDL_GetKeyboardState(nullptr);
+  const auto held = [&](SDL_Scancode a, SDL_Scancode b) { return k[a] || k[b]; };
+  int keysX = (held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1 : 0) -
+              (held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1 : 0);
+  int keysY = (held(SDL_SCANCODE_UP, SDL_SCANCODE_W) ? 1 : 0) -
+              (held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S) ? 1 : 0);
+  float stickX = 0, stickY = 0;
+  if (controller_) {
+    const auto axis = [&](SDL_GameControllerAxis a) {
+      return std::max(-1.0f,
+                      static_cast<float>(SDL_GameControllerGetAxis(controller_, a)) / 32767.0f);
+    };
+    const auto button = [&](SDL_GameControllerButton b) {
+      return SDL_GameControllerGetButton(controller_, b) ? 1 : 0;
+    };
+    stickX = axis(SDL_CONTROLLER_AXIS_LEFTX);
+    stickY = -axis(SDL_CONTROLLER_AXIS_LEFTY);  // SDL's stick y grows downwards
+    keysX += button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    keysY += button(SDL_CONTROLLER_BUTTON_DPAD_UP) - button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  }
+  input.setAxis("Horizontal", horizontal_.update(std::clamp(keysX, -1, 1), stickX, realSeconds));
+  input.setAxis("Vertical", vertical_.update(std::clamp(keysY, -1, 1), stickY, realSeconds));
+  input.setTouches(touches_.frame());
+  input.setScreenSize(drawableWidth(), drawableHeight());
+}
+
+int SdlWindow::drawableWidth() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+  return std::max(w, 1);
+}
+
+int SdlWindow::drawableHeight() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+  return std::max(h, 1);
+}
+
+void SdlWindow::setVSync(bool on) {
+  const int want = on ? 1 : 0;
+  if (want == vsync_) return;
+  vsync_ = want;
+  if (SDL_GL_SetSwapInterval(want) != 0 && on) Log::line("window: vertical sync is not available");
+}
+
+void SdlWindow::toggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindow::swap() {
+  SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace orb

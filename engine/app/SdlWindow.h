@@ -1,0 +1,79 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 where that is
+// all there is), its events, and the player's input from them.
+//
+// Implemented: resizable, high-DPI aware window (sizes in framebuffer pixels throughout), F11
+// toggles full screen, minimising is reported so the loop can pause; keyboard (arrows, A/D/W/S),
+// the first game controller's left stick and d-pad, touch screens, and the left mouse button as a
+// touch. Touch and mouse positions are pixels of the framebuffer with the origin at the bottom
+// left.
+#include <cstdint>
+#include <string>
+
+#include "engine/input/AxisFilter.h"
+#include "engine/input/Input.h"
+#include "engine/input/TouchTracker.h"
+
+struct SDL_Window;
+union SDL_Event;
+typedef struct _SDL_GameController SDL_GameController;
+
+namespace orb {
+
+struct WindowOptions {
+  int width = 540;  // window size in screen units (the framebuffer may have more pixels)
+  int height = 960;
+  std::string title = "Orbitfall";
+  bool fullscreen = false;
+  bool multisample = true;  // 4x antialiasing when the driver offers it
+};
+
+class SdlWindow {
+ public:
+  SdlWindow();
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Opens the window and makes its GL context current. False, with error(), when there is no
+  // display or no usable GL.
+  bool open(const WindowOptions& options);
+  const std::string& error() const { return error_; }
+  bool isGles() const { return gles_; }
+  std::string glDescription() const;
+
+  // Handles the pending events; false once the window was asked to close.
+  bool pollEvents();
+  // Sleeps until an event comes or the time is up (while minimised).
+  void waitEvents(int timeoutMs);
+  bool minimized() const { return minimized_; }
+
+  // The input for the coming frame: axes, touches, screen size. realSeconds: the real frame time.
+  void fillInput(Input& input, float realSeconds);
+  int drawableWidth() const;
+  int drawableHeight() const;
+
+  void setVSync(bool on);
+  void toggleFullscreen();
+  void swap();
+
+ private:
+  void handle(const SDL_Event& e);
+  void openController(int deviceIndex);
+  Vector2 mouseToPixels(int x, int y) const;
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  SDL_GameController* controller_ = nullptr;
+  std::int32_t controllerId_ = -1;
+  bool gles_ = false;
+  bool minimized_ = false;
+  bool quit_ = false;
+  bool initialized_ = false;
+  int vsync_ = -1;
+  std::string error_;
+  TouchTracker touches_;
+  AxisFilter horizontal_, vertical_;
+};
+
+}  // namespace orb
