@@ -58,6 +58,18 @@ TEST_F(ContactTest, StaticPairsAreNeverTestedUntilOneMoves) {
   EXPECT_EQ(physics.stats().movingColliders, 1u);
 }
 
+// Enemy meteors are kinematic too: two bodies that only code moves still meet.
+TEST_F(ContactTest, TwoKinematicBodiesTouch) {
+  GameObject& meteor = ball("Meteor", {0, 0, 0});
+  GameObject& enemy = ball("Enemy", {3, 0, 0});
+  enemy.setTag("MeteorEnemy");
+  listen(meteor);
+  steps(1);
+  body(enemy).movePosition({0.8f, 0, 0});
+  steps(1);
+  EXPECT_EQ(journal, (Journal{"Meteor<-Enemy:MeteorEnemy"}));
+}
+
 struct ScaleCase {
   const char* name;
   float probeScale;
