@@ -31,6 +31,8 @@ class AssetFields {
   float number(const char* key, float min, float max, bool strictMin = false);
   const nlohmann::json& array(const char* key);
   const nlohmann::json& object(const char* key);
+  // Any JSON value; the caller checks its form.
+  const nlohmann::json& value(const char* key) { return field(key); }
   // Either the name of a value or its integer.
   template <class Enum, size_t N>
   Enum enumeration(const char* key, const char* const (&names)[N]);

@@ -1,7 +1,83 @@
 #include "player/PlayerMove.h"
 
+#include "engine/app/Engine.h"
+#include "engine/core/Rng.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
+#include "generation/ObjectGenerator.h"
+
 namespace orb {
 
 int PlayerMove::score = 0;
+int PlayerMove::characterIndex = 0;
+
+void PlayerMove::Start() {
+  Engine& engine = Engine::current();
+  Scene& scene = engine.scene;
+  const CharacterData& character = charactersList->charactersData.at(characterIndex);
+
+  if (objPlacingList) ObjectGenerator::modifyAllPlacementValues(*objPlacingList, score);
+  originalSpeed = moveSpeed;
+  engine.time.vSyncCount = 0;
+  engine.time.targetFrameRate = 60;
+  rb = gameObject().get<Rigidbody>();
+  rotationDirection = rotationDirections.at(
+      static_cast<size_t>(Random::range(0, static_cast<int>(rotationDirections.size()))));
+
+  GameObject& model = scene.instantiate(*character.meteoriteTemplate, Vector3(0.0f), kIdentity);
+  model.setParent(metheorElements.get(), false);
+  meteoriteModel = model.ref();
+  meteoriteModelFract = character.meteoriteModelFract;
+
+  if (character.overwriteMaterial) {
+    if (auto* r = model.get<Renderer>()) r->setMaterial(character.material);
+    for (GameObject* piece : character.meteoriteModelFract->children()) {
+      if (auto* r = piece->get<Renderer>()) r->setMaterial(character.material);
+    }
+  }
+
+  for (size_t i = 0; i < meteorParticles.size(); ++i) {
+    const GameObject& effect = *meteorParticlesTemplates.at(i);
+    GameObject& copy = scene.instantiate(effect, effect.transform().localPosition(),
+                                         effect.transform().localRotation());
+    copy.setParent(i < 2 ? &model : metheorElements.get(), false);
+    meteorParticles[i] = copy.ref();
+  }
+
+  if (character.meteorParticlesColor.size() < 3) return;
+  for (size_t i = 0; i < meteorParticles.size(); ++i) {
+    if (auto* r = meteorParticles[i]->get<Renderer>()) {
+      r->setColor("_BaseColor", character.meteorParticlesColor[i]);
+    }
+  }
+}
+
+float PlayerMove::steeringInput() const {
+  const Input& input = Engine::current().input;
+  float s = input.getAxis("Horizontal");
+  (void)input.getAxis("Vertical");  // read, and left without effect
+  if (input.touchCount() == 0) return s;
+  const Touch& touch = input.getTouch(0);
+  if (input.isPointerOverUi(touch.position) || touch.position.y >= kTouchCeiling) return s;
+  const float h = static_cast<float>(input.screenWidth() / 2);
+  float a = (touch.position.x - h) / h;
+  if (-noActionRange < a && a < noActionRange) a = 0.0f;
+  return speedOfChange * a;
+}
+
+void PlayerMove::FixedUpdate() {
+  if (!alive) return;
+  const float s = steeringInput();
+  Transform& t = transform();
+  t.setEulerAngles(t.eulerAngles() + Vector3(0.0f, s * rotationSpeed, 0.0f));
+  t.translate(t.forward() * moveSpeed * Engine::current().time.fixedDeltaTime, Space::World);
+}
+
+void PlayerMove::Update() {
+  if (isFreezed || !meteoriteModel) return;
+  const float dt = Engine::current().time.deltaTime;
+  meteoriteModel->transform().rotate(
+      rotationDirection * (dt * static_cast<float>(modelRotationSpeed)), Space::Self);
+}
 
 }  // namespace orb

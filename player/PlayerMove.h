@@ -1,27 +1,78 @@
 #pragma once
-// The player's meteor. So far only the members the space field generation works with: the run's
-// score and the placement rules the meteor advances. Steering, contact rules and effects join this
-// class with the meteor itself.
+// The player's meteor: the player object's behaviour. It builds the meteor's look from the chosen
+// character at its creation, turns and moves the player object every physics step from the
+// steering input, and spins the model every frame.
 //
-// Creation order: the meteor's set-up (Start, default execution order) advances whatever rules
+// Creation order: the set-up (Start, default execution order) advances whatever rules
 // `objPlacingList` names at that moment; the chunk streamer's Start runs first (a lower execution
 // order) and puts its working copy here, so the design-time rules are never changed.
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "config/ObjectPlacingList.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
+#include "player/ExplosionConfiguration.h"
+#include "shop/CharactersList.h"
 
 namespace orb {
+
+class GeneralGameControl;
+class SoundControl;
+class Rigidbody;
 
 class PlayerMove : public Behaviour {
   ORB_COMPONENT(PlayerMove)
  public:
-  // The rules advanced at creation and at every scored smash; replaced by the chunk streamer's
-  // working copy when the run starts.
-  std::shared_ptr<ObjectPlacingList> objPlacingList;
+  // Touches at or above this height on the screen (pixels from the bottom) never steer.
+  static constexpr float kTouchCeiling = 2700.0f;
 
-  // Smash score of the current level; kept across scene loads.
+  void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
+
+  // The steering input for this physics step: the "Horizontal" axis, or the first touch when one
+  // is down, below kTouchCeiling and not over the UI.
+  float steeringInput() const;
+
+  // Design time (and, for objPlacingList, the streamer's working copy at run time).
+  std::shared_ptr<ObjectPlacingList> objPlacingList;
+  std::shared_ptr<const CharactersList> charactersList;
+  std::shared_ptr<const ExplosionConfiguration> expConf;
+  Ref<GeneralGameControl> gameControl;
+  Ref<SoundControl> soundCtrl;
+  Ref<GameObject> metheorElements;
+  std::vector<Ref<GameObject>> meteorParticlesTemplates;  // templates, at least 3
+  Color congeledColor{0.6f, 0.85f, 1.0f, 1.0f};
+  float noActionRange = 0.0f;  // touch dead zone, in half screen widths
+  float moveSpeed = 0.0f;      // world units per second
+  float rotationSpeed = 0.0f;  // yaw degrees per physics step at an input of 1
+  float speedOfChange = 1.0f;  // touch steering gain
+  int modelRotationSpeed = 0;  // model spin, degrees per second along rotationDirection
+  std::vector<Vector3> rotationDirections;  // at least one
+  float impulseVelocityAdded = 0.0f;
+  float impulseTime = 0.0f;
+  float velocityBoost = 0.0f;
+  float transicionTime = 0.0f;
+  float boostTime = 0.0f;
+
+  // Run time, built by the set-up and the effects.
+  Ref<GameObject> meteoriteModel;
+  Ref<GameObject> meteoriteModelFract;  // the character's fracture template
+  std::array<Ref<GameObject>, 3> meteorParticles;
+  Vector3 rotationDirection{0.0f};
+  Ref<Rigidbody> rb;
+  float originalSpeed = 0.0f;
+  bool receivingImpulse = false;
+  bool withSpeedBoost = false;
+  bool collidingSatellite = false;
+  bool alive = true;
+  bool isFreezed = false;
+
+  // Kept across scene loads: the smash score of the current level and the character to fly.
   static int score;
+  static int characterIndex;
 };
 
 }  // namespace orb

@@ -1,0 +1,25 @@
+#pragma once
+// One meteor character of the catalogue: its look in a run and its place in the shop.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Ref.h"
+
+namespace orb {
+
+class GameObject;
+struct Picture;
+
+struct CharacterData {
+  Ref<GameObject> meteoriteTemplate;        // the model, copied under the meteor at every run
+  Ref<GameObject> meteoriteModelFract;      // the meteor in pieces, copied at its death
+  std::vector<Color> meteorParticlesColor;  // used only with at least 3 entries
+  bool overwriteMaterial = false;
+  MaterialRef material;
+  int price = 0;                       // coins
+  std::shared_ptr<const Picture> img;  // the shop's picture of the character
+};
+
+}  // namespace orb

@@ -1,0 +1,124 @@
+#include "content/CharacterAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "content/AssetFields.h"
+#include "content/MeteorPieces.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Meshes.h"
+#include "tests/engine/EngineFixture.h"
+
+namespace orb::test {
+namespace {
+
+using content::AssetLoadError;
+
+class CharacterAssetsTest : public EngineTest {};
+
+TEST_F(CharacterAssetsTest, ShippedCatalogueLoads) {
+  const auto list = content::loadCharacters(ORBITFALL_ASSET_DIR "/characters.json", scene);
+  ASSERT_GE(list->charactersData.size(), 6u);
+  EXPECT_EQ(list->charactersData[0].price, 0);
+  bool twoColours = false, overwrite = false;
+  for (size_t i = 0; i < list->charactersData.size(); ++i) {
+    const CharacterData& c = list->charactersData[i];
+    if (i > 0) {
+      EXPECT_GT(c.price, list->charactersData[i - 1].price);
+    }
+    ASSERT_TRUE(c.meteoriteTemplate);
+    ASSERT_TRUE(c.meteoriteModelFract);
+    EXPECT_NE(c.meteoriteTemplate->get<MeshRenderer>(), nullptr);
+    EXPECT_GE(c.meteoriteModelFract->childCount(), 2u);
+    EXPECT_TRUE(c.material);
+    twoColours |= c.meteorParticlesColor.size() == 2;
+    overwrite |= c.overwriteMaterial;
+  }
+  EXPECT_TRUE(twoColours);  // one character keeps its effects' own colours
+  EXPECT_TRUE(overwrite);
+}
+
+TEST_F(CharacterAssetsTest, BadFilesNameThePathAndTheProblem) {
+  const nlohmann::json good = nlohmann::json::parse(R"({"charactersData": [
+    {"name": "A", "price": 0,
+     "look": {"seed": 1, "subdivisions": 1, "roughness": 0.2, "frequency": 1.5, "pieces": 4,
+              "surface": {"color": "#808080", "emission": "#000000", "smoothness": 0.2}},
+     "overwriteMaterial": false,
+     "material": {"color": "#808080", "emission": "#000000", "smoothness": 0.2},
+     "meteorParticlesColor": ["#ff0000", [0, 1, 0], "#0000ffcc"]}]})");
+  ASSERT_NO_THROW(content::parseCharacters(good, "c.json", scene));
+
+  struct Case {
+    const char* expected;
+    void (*spoil)(nlohmann::json&);
+  };
+  const Case cases[] = {
+      {"c.json: charactersData[1].price: 0 is not above the previous character's 0",
+       [](nlohmann::json& d) {
+         d["charactersData"].push_back(d["charactersData"][0]),
+             d["charactersData"][1]["name"] = "B";
+       }},
+      {"c.json: charactersData[1].name: must be a new",
+       [](nlohmann::json& d) { d["charactersData"].push_back(d["charactersData"][0]); }},
+      {"c.json: charactersData[0].meteorParticlesColor[1]: colour components must be numbers in "
+       "0..1",
+       [](nlohmann::json& d) {
+         d["charactersData"][0]["meteorParticlesColor"][1] = {0, 2, 0};
+       }},
+      {"c.json: charactersData[0].look.surface.color: colour \"#80808g\" is not hexadecimal",
+       [](nlohmann::json& d) { d["charactersData"][0]["look"]["surface"]["color"] = "#80808g"; }},
+      {"c.json: charactersData[0].look.pieces: must be >= 2",
+       [](nlohmann::json& d) { d["charactersData"][0]["look"]["pieces"] = 1; }},
+      {"c.json: charactersData[0].prize: unknown field",
+       [](nlohmann::json& d) { d["charactersData"][0]["prize"] = 3; }},
+      {"c.json: charactersData[0].material: missing",
+       [](nlohmann::json& d) { d["charactersData"][0].erase("material"); }},
+      {"c.json: charactersData: must hold at least one character",
+       [](nlohmann::json& d) { d["charactersData"] = nlohmann::json::array(); }},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json doc = good;
+    c.spoil(doc);
+    try {
+      content::parseCharacters(doc, "c.json", scene);
+      ADD_FAILURE() << "accepted: " << c.expected;
+    } catch (const AssetLoadError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.expected, 0), 0u) << e.what();
+    }
+  }
+}
+
+// Every piece is a closed solid: each of its edges is shared by exactly two of its triangles.
+TEST(MeteorPieces, PiecesAreClosedAndCoverTheRock) {
+  RockShape shape;
+  shape.seed = 5;
+  const auto rock = Meshes::rock(shape);
+  const auto pieces = content::splitIntoPieces(*rock, 8);
+  ASSERT_GE(pieces.size(), 6u);
+  size_t surface = 0;
+  for (const auto& piece : pieces) {
+    const auto& pos = piece.mesh->positions();
+    const auto& idx = piece.mesh->indices();
+    auto key = [&](std::uint32_t i) {
+      const Vector3 p = pos[i];
+      return std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4),
+                             std::lround(p.z * 1e4));
+    };
+    std::map<std::pair<decltype(key(0)), decltype(key(0))>, int> edges;
+    for (size_t t = 0; t < idx.size(); t += 3) {
+      for (int e = 0; e < 3; ++e)
+        ++edges[{key(idx[t + e]), key(idx[t + (e + 1) % 3])}];
+    }
+    for (const auto& [edge, uses] : edges) {
+      EXPECT_EQ(uses, 1);
+      EXPECT_EQ(edges.count({edge.second, edge.first}), 1u);
+    }
+    surface += idx.size();
+  }
+  EXPECT_GT(surface, rock->indices().size());  // the original surface plus the closing faces
+}
+
+}  // namespace
+}  // namespace orb::test
