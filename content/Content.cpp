@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/BodyAssets.h"
 #include "content/DemoScene.h"
 #include "content/PlacementAssets.h"
 #include "engine/scene/Scene.h"
@@ -8,6 +9,7 @@ namespace orb::content {
 
 void registerAll(Scene& scene) {
   registerDemoScene(scene);
+  registerBodies(scene);
   registerGeneration(scene);  // after the bodies' templates: stand-ins fill only free names
 }
 

@@ -1,0 +1,49 @@
+#include "content/BodyGallery.h"
+
+#include "bodies/Asteroids.h"
+#include "bodies/SolarSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/scene/Scene.h"
+
+namespace orb::content {
+
+namespace {
+
+void addCameraAndLight(Scene& s, float height) {
+  GameObject& eye = s.create("Camera");
+  eye.transform().setPosition({0, height, 0});
+  eye.transform().setRotation(euler(90, 0, 0));  // world +x right, +z up the screen
+  eye.add<Camera>();
+  GameObject& light = s.create("Directional Light");
+  light.transform().setEulerAngles({60, 140, 0});
+  light.add<Light>();
+}
+
+void buildGallery(Scene& s, const std::string& name) {
+  GameObject* original = s.findTemplate(name);
+  if (!original) return;
+  const bool large = original->get<SolarSystem>() || original->get<Asteroids>();
+  if (large) {
+    addCameraAndLight(s, original->get<SolarSystem>() ? 30.0f : 17.0f);
+    s.instantiate(*original, Vector3(0.0f), kIdentity);
+    return;
+  }
+  addCameraAndLight(s, 9.0f);
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 2; ++column) {
+      const Vector3 at(-1.6f + 3.2f * float(column), 0, 3.2f - 3.2f * float(row));
+      s.instantiate(*original, at, kIdentity);
+    }
+  }
+}
+
+}  // namespace
+
+void registerBodyGallery(const std::vector<std::string>& templateNames) {
+  for (const std::string& name : templateNames) {
+    Scene::registerBuilder(kGalleryPrefix + name, [name](Scene& s) { buildGallery(s, name); });
+  }
+}
+
+}  // namespace orb::content

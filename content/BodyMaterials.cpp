@@ -1,0 +1,148 @@
+#include "content/BodyMaterials.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace orb::content {
+
+namespace {
+
+MaterialRef glossy(Color base, float smoothness, float rim, const char* name) {
+  MaterialRef m = Material::lit(base, name);
+  m->setFloat("_Smoothness", smoothness);
+  m->setFloat("_Rim", rim);
+  return m;
+}
+
+MaterialRef glowing(Color base, Color emission, const char* name, float smoothness = 0.3f) {
+  MaterialRef m = Material::emissive(base, emission, name);
+  m->setFloat("_Smoothness", smoothness);
+  return m;
+}
+
+// Colours chosen against the dark blue field, to read at phone size from above: warm suns, each
+// planet look its own hue, cool orbits, gold coins, green boosts, pale ice, red-marked bombs, and
+// violet for the black hole against green for the teleporter.
+std::map<std::string, MaterialRef> build() {
+  std::map<std::string, MaterialRef> m;
+  auto add = [&](MaterialRef mat) { m[mat->name] = std::move(mat); };
+
+  // Suns: a bright body and two soft additive halos.
+  const struct {
+    const char* name;
+    Color body, glow;
+  } suns[] = {
+      {"Yellow", {1.0f, 0.86f, 0.32f, 1}, {1.0f, 0.72f, 0.2f, 1}},
+      {"Orange", {1.0f, 0.58f, 0.18f, 1}, {1.0f, 0.45f, 0.1f, 1}},
+      {"Red", {1.0f, 0.32f, 0.2f, 1}, {0.95f, 0.22f, 0.12f, 1}},
+      {"Blue", {0.62f, 0.8f, 1.0f, 1}, {0.45f, 0.66f, 1.0f, 1}},
+      {"White", {1.0f, 0.98f, 0.92f, 1}, {0.95f, 0.93f, 0.86f, 1}},
+  };
+  for (const auto& s : suns) {
+    MaterialRef body = Material::unlit(s.body, std::string("Sun") + s.name);
+    body->setColor("_EmissionColor", s.glow);
+    add(body);
+    add(Material::additive({s.glow.r, s.glow.g, s.glow.b, 0.42f},
+                           std::string("SunCorona") + s.name));
+    add(Material::additive({s.glow.r, s.glow.g, s.glow.b, 0.14f}, std::string("SunHalo") + s.name));
+  }
+
+  // Planets.
+  add(glossy({0.76f, 0.4f, 0.26f, 1}, 0.15f, 0.3f, "PlanetRocky"));
+  add(glossy({0.56f, 0.3f, 0.22f, 1}, 0.1f, 0.3f, "PlanetRockyDark"));
+  add(glossy({0.88f, 0.64f, 0.38f, 1}, 0.35f, 0.35f, "PlanetGasGiant"));
+  add(glossy({0.98f, 0.82f, 0.6f, 1}, 0.35f, 0.35f, "PlanetGasBand"));
+  add(Material::transparent({0.95f, 0.86f, 0.7f, 0.8f}, "PlanetRing"));
+  add(glossy({0.6f, 0.5f, 0.92f, 1}, 0.4f, 0.35f, "PlanetGasViolet"));
+  add(glossy({0.78f, 0.72f, 1.0f, 1}, 0.4f, 0.35f, "PlanetGasVioletBand"));
+  add(Material::transparent({0.82f, 0.78f, 1.0f, 0.75f}, "PlanetRingViolet"));
+  add(glossy({0.82f, 0.94f, 1.0f, 1}, 0.85f, 0.45f, "PlanetIcy"));
+  add(glossy({0.97f, 0.99f, 1.0f, 1}, 0.6f, 0.4f, "PlanetIcyCap"));
+  add(glossy({0.16f, 0.42f, 0.9f, 1}, 0.7f, 0.35f, "PlanetOcean"));
+  add(glossy({0.3f, 0.72f, 0.32f, 1}, 0.2f, 0.3f, "PlanetLand"));
+
+  // Orbit circles: faint, cool, see-through.
+  add(Material::transparent({0.35f, 0.82f, 1.0f, 0.38f}, "OrbitCyan"));
+  add(Material::transparent({0.72f, 0.52f, 1.0f, 0.38f}, "OrbitViolet"));
+  add(Material::transparent({1.0f, 0.78f, 0.4f, 0.38f}, "OrbitAmber"));
+
+  // Satellites and astronauts.
+  add(glossy({0.95f, 0.76f, 0.3f, 1}, 0.75f, 0.4f, "SatelliteFoil"));
+  add(glossy({0.8f, 0.83f, 0.88f, 1}, 0.7f, 0.4f, "SatelliteSilver"));
+  add(glowing({0.14f, 0.26f, 0.66f, 1}, {0.05f, 0.12f, 0.35f, 1}, "SolarPanel", 0.9f));
+  add(glossy({0.96f, 0.96f, 0.96f, 1}, 0.3f, 0.35f, "SuitWhite"));
+  add(glossy({1.0f, 0.55f, 0.16f, 1}, 0.3f, 0.35f, "SuitOrange"));
+  add(glossy({1.0f, 0.86f, 0.22f, 1}, 0.3f, 0.35f, "SuitYellow"));
+  add(glowing({0.95f, 0.7f, 0.2f, 1}, {0.35f, 0.22f, 0.02f, 1}, "Visor", 1.0f));
+  add(glossy({0.58f, 0.6f, 0.66f, 1}, 0.3f, 0.3f, "Backpack"));
+
+  // Asteroids.
+  add(glossy({0.56f, 0.55f, 0.56f, 1}, 0.1f, 0.25f, "RockGrey"));
+  add(glossy({0.56f, 0.43f, 0.33f, 1}, 0.1f, 0.25f, "RockBrown"));
+  add(glossy({0.42f, 0.46f, 0.52f, 1}, 0.15f, 0.25f, "RockSlate"));
+  add(glossy({0.68f, 0.34f, 0.2f, 1}, 0.1f, 0.25f, "RockRust"));
+  add(glossy({0.78f, 0.58f, 0.3f, 1}, 0.1f, 0.25f, "RockOchre"));
+
+  // Collectibles.
+  add(glowing({1.0f, 0.8f, 0.16f, 1}, {0.5f, 0.34f, 0.0f, 1}, "CoinGold", 0.9f));
+  add(glowing({1.0f, 0.92f, 0.45f, 1}, {0.62f, 0.48f, 0.06f, 1}, "CoinRim", 0.9f));
+  add(glowing({0.22f, 1.0f, 0.52f, 1}, {0.1f, 0.75f, 0.35f, 1}, "Boost", 0.6f));
+  add(glowing({0.8f, 0.96f, 1.0f, 1}, {0.36f, 0.62f, 0.82f, 1}, "IceCrystal", 0.95f));
+  add(glossy({0.17f, 0.17f, 0.2f, 1}, 0.85f, 0.7f, "BombShell"));
+  add(glowing({1.0f, 0.16f, 0.1f, 1}, {0.95f, 0.1f, 0.05f, 1}, "BombSpike", 0.5f));
+  add(Material::additive({1.0f, 0.18f, 0.1f, 0.55f}, "BombWarning"));
+  add(glossy({0.55f, 0.45f, 0.35f, 1}, 0.2f, 0.2f, "BombFuse"));
+
+  // Particle tints (additive: they brighten what is under them).
+  add(Material::additive({1.0f, 0.86f, 0.35f, 0.9f}, "SparkleGold"));
+  add(Material::additive({0.3f, 1.0f, 0.6f, 0.85f}, "TrailGreen"));
+  add(Material::additive({0.9f, 0.97f, 1.0f, 0.85f}, "Snow"));
+  add(Material::additive({1.0f, 0.42f, 0.12f, 0.9f}, "FireSpark"));
+
+  // Black holes and teleporters.
+  add(Material::unlit({0.0f, 0.0f, 0.0f, 1}, "EventHorizon"));
+  add(Material::additive({1.0f, 0.52f, 0.2f, 0.55f}, "AccretionDisc"));
+  add(Material::additive({0.62f, 0.3f, 1.0f, 0.8f}, "SwirlViolet"));
+  add(Material::additive({1.0f, 0.3f, 0.78f, 0.8f}, "SwirlMagenta"));
+  add(Material::additive({1.0f, 0.6f, 0.22f, 0.8f}, "SwirlOrange"));
+  MaterialRef portal = Material::unlit({0.82f, 1.0f, 0.96f, 1}, "PortalCore");
+  portal->setColor("_EmissionColor", {0.5f, 1.0f, 0.9f, 1});
+  add(portal);
+  add(Material::additive({0.3f, 1.0f, 0.5f, 0.55f}, "PortalGlow"));
+  add(Material::additive({0.3f, 1.0f, 0.5f, 0.8f}, "SwirlGreen"));
+  add(Material::additive({0.2f, 0.88f, 1.0f, 0.8f}, "SwirlCyan"));
+  add(Material::additive({0.9f, 1.0f, 1.0f, 0.8f}, "SwirlWhite"));
+
+  // Stars of the background.
+  add(Material::unlit({1.0f, 1.0f, 0.94f, 1}, "StarWhite"));
+  add(Material::unlit({0.72f, 0.84f, 1.0f, 1}, "StarBlue"));
+  add(Material::unlit({1.0f, 0.85f, 0.62f, 1}, "StarWarm"));
+  return m;
+}
+
+const std::map<std::string, MaterialRef>& all() {
+  static const std::map<std::string, MaterialRef> materials = build();
+  return materials;
+}
+
+}  // namespace
+
+MaterialRef findBodyMaterial(const std::string& name) {
+  auto it = all().find(name);
+  return it == all().end() ? nullptr : it->second;
+}
+
+MaterialRef bodyMaterial(const std::string& name) {
+  MaterialRef m = findBodyMaterial(name);
+  if (!m) throw std::logic_error("content: no body material named \"" + name + "\"");
+  return m;
+}
+
+std::vector<std::string> bodyMaterialNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, material] : all())
+    names.push_back(name);
+  return names;
+}
+
+}  // namespace orb::content
