@@ -36,6 +36,22 @@ class Input {
     screenHeight_ = height;
   }
 
+  // The mouse, where there is one (desktop windows): where it is whether or not a button is held
+  // (for hover looks) and how far its wheel turned this frame (notches, positive away from the
+  // user). Its left button also arrives as touch 0.
+  bool hasMouse() const { return hasMouse_; }
+  Vector2 mousePosition() const { return mousePosition_; }
+  float mouseScrollDelta() const { return mouseScroll_; }
+  void setMouse(Vector2 position, float scrollDelta) {
+    hasMouse_ = true;
+    mousePosition_ = position;
+    mouseScroll_ = scrollDelta;
+  }
+  void clearMouse() {
+    hasMouse_ = false;
+    mouseScroll_ = 0.0f;
+  }
+
   // Whether a screen point (pixels, origin bottom left) lies over a UI element that takes pointer
   // input. The UI installs the query; with none installed nothing is over UI.
   using PointerOverUi = std::function<bool(Vector2 screenPoint)>;
@@ -49,6 +65,9 @@ class Input {
   int screenWidth_ = 1080;
   int screenHeight_ = 1920;
   PointerOverUi overUi_;
+  bool hasMouse_ = false;
+  Vector2 mousePosition_{0.0f};
+  float mouseScroll_ = 0.0f;
 };
 
 }  // namespace orb

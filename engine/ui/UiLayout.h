@@ -1,0 +1,60 @@
+#pragma once
+// The laid-out UI of one frame, without GL: every object under the active canvases that is active
+// in the hierarchy, in drawing order (canvases by sorting order, then depth first, a parent before
+// its children, children in order), each with its rectangle in screen pixels and the clip that
+// scroll views above it put on it. Hit testing walks it backwards, so what is drawn on top wins.
+//
+// Nodes name their objects and components by id: a layout kept from an earlier frame resolves
+// destroyed ones as null, never as freed memory.
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/Ids.h"
+#include "engine/ui/UiTypes.h"
+
+namespace orb {
+
+class Canvas;
+class GameObject;
+class UiElement;
+
+struct UiNode {
+  ObjectId object;
+  UiRect rect;      // screen pixels, scale applied
+  UiRect clip;      // where it may show and be hit: the screen, cut by the scroll views above it
+  Vector2 scale;    // screen pixels per unit of the object's own rectangle
+  int parent = -1;  // node index; -1 for a canvas
+  int end = 0;      // one past the last node of its subtree
+  ComponentId image, text, selectable, scroll;  // the first of each kind on the object, if any
+};
+
+class UiLayout {
+ public:
+  // Lays out the given canvases (in the order given) for a screen of the given pixel size.
+  // Canvases inside another canvas's tree are skipped; they are laid out as part of it.
+  void build(const std::vector<Canvas*>& canvases, Vector2 screenPixels);
+
+  const std::vector<UiNode>& nodes() const { return nodes_; }
+  Vector2 screenSize() const { return screen_; }
+  void clear() { nodes_.clear(); }
+
+  // The topmost node under a screen point that takes pointer input and is not clipped away
+  // there; -1 when there is none. Whether a graphic is enabled and a raycast target is read at
+  // the time of the call; rectangles are those of the build.
+  int hitTest(Vector2 screenPoint) const;
+  // The nearest node from `index` up (itself included) whose `member` id is set; -1 if none.
+  int findUp(int index, ComponentId UiNode::*member) const;
+  // The node of an object in this layout; -1 when it was not laid out (inactive, not under a
+  // canvas).
+  int indexOf(ObjectId object) const;
+
+ private:
+  static bool takesPointer(const UiNode& node);
+  void visit(GameObject& object, int parent, const UiRect& parentRect, Vector2 origin, Vector2 k,
+             const UiRect& clip);
+
+  std::vector<UiNode> nodes_;
+  Vector2 screen_{0.0f};
+};
+
+}  // namespace orb
