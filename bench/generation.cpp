@@ -1,12 +1,13 @@
 // Space field generation: the Poisson-disc sampler over a chunk-sized and a large region, the
-// population of one chunk with the shipped rules, and a chunk refresh with nothing new to build.
+// population of one chunk with the shipped rules and templates, and a chunk refresh with nothing
+// new to build.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "content/MarkerTemplates.h"
+#include "content/Content.h"
 #include "content/PlacementAssets.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
@@ -47,50 +48,13 @@ BENCHMARK(BM_GeneratePoints)
 
 // ---- population --------------------------------------------------------------------------------
 
-// Stands for what a body template carries: a behaviour or a renderer, collider or particle
-// system with its settings, copied with the template.
-class Payload : public Behaviour {
-  ORB_COMPONENT(Payload)
- public:
-  std::vector<float> settings = std::vector<float>(16, 1.0f);
-  std::shared_ptr<int> sharedAsset = std::make_shared<int>(0);
-  std::string label = "payload";
-};
-
-// Templates shaped like the bodies' own: a root with its behaviour (solar systems, fields and
-// single bodies build their parts at creation, not at the copy), collectibles with a spinning
-// model and a particle effect, black holes with a collider and their behaviour.
-void registerBodySizedTemplates(Scene& scene) {
-  auto root = [&](const char* name, int payloads) -> GameObject& {
-    GameObject& r = scene.createTemplate(name);
-    for (int i = 0; i < payloads; ++i)
-      r.add<Payload>();
-    scene.registerTemplate(name, r);
-    return r;
-  };
-  root("Star", 1);
-  root("SolarSystem", 1);
-  root("Satellites", 1);
-  root("Astronaut", 1);
-  root("AsteroidField", 1);
-  for (const char* name : {"Coin", "SpeedBoost", "Ice", "Bomb"}) {
-    GameObject& r = root(name, 1);
-    scene.createTemplate("Model", r).add<Payload>();
-    scene.createTemplate("Particles", r).add<Payload>();
-  }
-  root("BlackHole", 2);
-  root("Teleporter", 2);
-}
-
+// The game's start-up: the bodies' templates (stand-ins where none exists yet) and the rules.
 struct GenerationWorld {
   GenerationWorld() {
     Log::setEchoToStderr(false);
-    registerBodySizedTemplates(engine.scene);
-    content::registerMarkerTemplates(engine.scene);  // any name the list above does not cover
-    rules = content::loadObjectPlacingList(
-        std::string(ORBITFALL_ASSET_DIR) + "/" + content::kPlacementFile, engine.scene);
-    settings = content::loadStreamingSettings(std::string(ORBITFALL_ASSET_DIR) + "/" +
-                                              content::kStreamingFile);
+    content::registerAll(engine.scene);  // the game's own templates and the shipped rules
+    rules = content::placementRules();
+    settings = content::streamingSettings();
   }
   Engine engine;
   std::shared_ptr<ObjectPlacingList> rules;

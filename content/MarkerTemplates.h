@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the templates the placement rules name, until the bodies bring their own: a root
-// named after the body with one child "Model". Registered only under names that are still free,
-// so a real template registered earlier always wins.
+// named after the body with one child "Model" drawn as a plain coloured shape. Registered only
+// under names that are still free, so a real template registered earlier always wins.
 namespace orb {
 class Scene;
 }

@@ -6,6 +6,8 @@
 #include "content/PlacementAssets.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/scene/Scene.h"
 #include "generation/ObjectGenerator.h"
 #include "generation/TerrainGenerator.h"
@@ -27,6 +29,12 @@ void DemoFlight::Update() {
   const float heading = turnDegrees * std::sin(2.0f * kPi * elapsed_ / turnPeriod);
   transform().setRotation(euler(0.0f, heading, 0.0f));
   transform().translate(transform().forward() * speed * dt, Space::World);
+}
+
+void DemoCameraFollow::LateUpdate() {
+  if (const GameObject* t = target.get()) {
+    transform().setPosition(t->transform().position() + Vector3(0.0f, height, 0.0f));
+  }
 }
 
 void DemoStreamingLog::Update() {
@@ -75,6 +83,13 @@ void registerStreamingDemo() {
     flight.speed = settings.demoSpeed;
     flight.turnDegrees = settings.demoTurnDegrees;
     flight.turnPeriod = settings.demoTurnPeriod;
+
+    // Seen from above, as the game is: world +x to the right, +z up the screen.
+    GameObject& eye = s.create("Camera");
+    eye.transform().setRotation(euler(90.0f, 0.0f, 0.0f));
+    eye.add<Camera>();
+    eye.add<DemoCameraFollow>().target = viewer.ref();
+    s.create("Light").add<Light>();
 
     GameObject& map = s.create("MapGenerator");
     map.setActive(false);  // configured before its creation step

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/AssetFields.h"
+#include "content/Content.h"
 #include "content/MarkerTemplates.h"
 #include "content/PlacementAssets.h"
 #include "generation/GenerationFixture.h"
@@ -135,18 +136,18 @@ TEST_F(PlacementAssets, UnreadableFilesAreErrorsToo) {
   }
 }
 
-TEST_F(PlacementAssets, ShippedFilesLoadOverTheStandInTemplates) {
-  content::registerMarkerTemplates(scene);
-  const std::string dir = ORBITFALL_ASSET_DIR;
-  const auto list = content::loadObjectPlacingList(dir + "/placement.json", scene);
+TEST_F(PlacementAssets, ShippedFilesLoadOverTheGamesTemplates) {
+  content::registerAll(scene);  // every template the game registers, stand-ins for the rest
+  const auto list = content::placementRules();
+  ASSERT_TRUE(list);
   ASSERT_FALSE(list->objectsSettings.empty());
   EXPECT_EQ(list->objectsSettings[0].nombre, "Star");
-  for (const ObjectData& r : list->objectsSettings)
+  for (const ObjectData& r : list->objectsSettings) {
     EXPECT_TRUE(r.objectParent) << r.nombre;
-
-  const auto settings = content::loadStreamingSettings(dir + "/streaming.json");
-  EXPECT_GT(settings.chunkSize, 0);
-  EXPECT_GT(settings.maxViewDst, 0.0f);
+    EXPECT_TRUE(r.objectParent->isTemplate()) << r.nombre;
+  }
+  EXPECT_GT(content::streamingSettings().chunkSize, 0);
+  EXPECT_GT(content::streamingSettings().maxViewDst, 0.0f);
 }
 
 TEST_F(PlacementAssets, StandInsNeverReplaceARealTemplate) {
