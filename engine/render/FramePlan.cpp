@@ -146,8 +146,11 @@ void FramePlan::emit(const Item& item, const CameraView& view) {
 void FramePlan::emitMesh(const MeshRenderer& r, const DrawState& state) {
   const ShaderValues v = r.shaderValues();
   const auto first = static_cast<std::uint32_t>(meshInstances.size());
-  meshInstances.push_back({r.transform().localToWorldMatrix(), v.baseColor, v.emissionColor,
-                           Vector4(v.smoothness, v.rim, 0.0f, 0.0f)});
+  const glm::mat3& n = r.normalMatrix();
+  meshInstances.push_back({r.transform().localToWorldMatrix(),
+                           {Vector4(n[0], v.smoothness), Vector4(n[1], v.rim), Vector4(n[2], 0.0f)},
+                           v.baseColor,
+                           v.emissionColor});
   commandFor(DrawKind::Mesh, state, &r.mesh, first).count += 1;
   ++stats.meshesDrawn;
 }

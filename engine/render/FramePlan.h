@@ -22,9 +22,12 @@ class ParticleSystem;
 // Per-instance data of a mesh draw (the vertex shader's instance attributes).
 struct MeshInstance {
   Matrix4 model;
+  // Columns of the normal matrix (the inverse transpose of the model's 3 × 3, so normals stay
+  // right under non-uniform scale), worked out once per object instead of once per vertex; the
+  // fourth components carry smoothness, rim and 0.
+  Vector4 normal[3];
   Color base;
   Color emission;
-  Vector4 params;  // smoothness, rim, 0, 0
 };
 
 // One particle: a camera-facing disc.

@@ -188,7 +188,7 @@ struct GlRenderer::Impl {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
                  mesh->indices().data(), GL_STATIC_DRAW);
-    for (GLuint a = 2; a <= 8; ++a) {
+    for (GLuint a = 2; a <= 10; ++a) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
     }
@@ -305,12 +305,15 @@ struct GlRenderer::Impl {
       glVertexAttribPointer(2 + k, 4, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<const void*>(base + k * sizeof(Vector4)));
     }
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
+    for (GLuint k = 0; k < 3; ++k) {
+      glVertexAttribPointer(6 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(base + offsetof(MeshInstance, normal) +
+                                                          k * sizeof(Vector4)));
+    }
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(base + offsetof(MeshInstance, base)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(base + offsetof(MeshInstance, emission)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(base + offsetof(MeshInstance, params)));
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(c.count));
   }
@@ -486,6 +489,10 @@ void GlRenderer::render(const RenderSystem& rs, int width, int height) {
   stats_.submitMs = msSince(submit);
   stats_.drawCalls = g.drawCalls;
   stats_.meshesUploaded = g.uploaded;
+}
+
+void GlRenderer::finish() const {
+  glFinish();
 }
 
 std::vector<std::uint8_t> GlRenderer::readPixels(int width, int height) const {

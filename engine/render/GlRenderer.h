@@ -40,6 +40,10 @@ class GlRenderer {
   // The pixels of the frame just drawn (before the buffer swap), RGB, top row first.
   std::vector<std::uint8_t> readPixels(int width, int height) const;
 
+  // Waits until the GL has finished every draw issued so far (benchmarks: keeps the driver's work
+  // on earlier frames out of the measured submission).
+  void finish() const;
+
   const FramePlan& plan() const { return plan_; }
   const GlFrameStats& stats() const { return stats_; }
 

@@ -15,9 +15,11 @@ layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aBase;
-layout(location = 7) in vec4 aEmission;
-layout(location = 8) in vec4 aParams;
+layout(location = 6) in vec4 aNormal0;
+layout(location = 7) in vec4 aNormal1;
+layout(location = 8) in vec4 aNormal2;
+layout(location = 9) in vec4 aBase;
+layout(location = 10) in vec4 aEmission;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -28,11 +30,10 @@ void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  // The inverse transpose keeps normals right under non-uniform scale.
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vNormal = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal;
   vBase = aBase;
   vEmission = aEmission.rgb;
-  vParams = aParams.xy;
+  vParams = vec2(aNormal0.w, aNormal1.w);
   gl_Position = uViewProjection * world;
 }
 )";

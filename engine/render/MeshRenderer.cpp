@@ -25,6 +25,18 @@ Vector4 MeshRenderer::worldSphere() const {
   return sphere_;
 }
 
+const glm::mat3& MeshRenderer::normalMatrix() const {
+  const Transform& t = transform();
+  if (normalVersion_ != t.worldVersion()) {
+    const glm::mat3 m(t.localToWorldMatrix());
+    // A zero scale has no inverse; its normals do not matter, since it draws nothing.
+    const float det = glm::determinant(m);
+    normalMatrix_ = std::fabs(det) > 1e-12f ? glm::transpose(glm::inverse(m)) : glm::mat3(1.0f);
+    normalVersion_ = t.worldVersion();
+  }
+  return normalMatrix_;
+}
+
 void MeshRenderer::onActivate() {
   if (RenderSystem* rs = RenderSystem::current()) rs->add(*this);
 }

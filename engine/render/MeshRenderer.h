@@ -19,6 +19,8 @@ class MeshRenderer : public Renderer {
 
   // World-space bounding sphere of the mesh as placed now (centre, radius).
   Vector4 worldSphere() const;
+  // The inverse transpose of the world matrix's 3 × 3 (what turns normals), as placed now.
+  const glm::mat3& normalMatrix() const;
 
  protected:
   void onActivate() override;
@@ -32,6 +34,8 @@ class MeshRenderer : public Renderer {
   mutable Vector4 sphere_{0.0f};
   mutable std::uint64_t sphereVersion_ = 0;
   mutable std::uint64_t sphereMesh_ = 0;
+  mutable glm::mat3 normalMatrix_{1.0f};
+  mutable std::uint64_t normalVersion_ = 0;
 };
 
 }  // namespace orb
