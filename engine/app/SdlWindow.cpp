@@ -118,6 +118,8 @@ void SdlWindow::handle(const SDL_Event& e) {
                  e.window.event == SDL_WINDOWEVENT_SHOWN ||
                  e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
         minimized_ = false;
+      } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+        mouseSeen_ = false;
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         touches_.cancelAll();  // a button held while the focus went never reports its release
       } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -128,16 +130,31 @@ void SdlWindow::handle(const SDL_Event& e) {
       if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        touches_.down(kMouseFinger, mouseToPixels(e.button.x, e.button.y));
-      break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        touches_.up(kMouseFinger, mouseToPixels(e.button.x, e.button.y));
+      if (e.button.which != SDL_TOUCH_MOUSEID) {
+        mouse_ = mouseToPixels(e.button.x, e.button.y);
+        mouseSeen_ = true;
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          if (e.type == SDL_MOUSEBUTTONDOWN) {
+            touches_.down(kMouseFinger, mouse_);
+          } else {
+            touches_.up(kMouseFinger, mouse_);
+          }
+        }
+      }
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID)
-        touches_.move(kMouseFinger, mouseToPixels(e.motion.x, e.motion.y));
+      if (e.motion.which != SDL_TOUCH_MOUSEID) {
+        mouse_ = mouseToPixels(e.motion.x, e.motion.y);
+        mouseSeen_ = true;
+        touches_.move(kMouseFinger, mouse_);
+      }
+      break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+        const float notches = static_cast<float>(e.wheel.y);
+        wheel_ += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
+      }
       break;
     case SDL_FINGERDOWN:
       touches_.down(e.tfinger.fingerId, {e.tfinger.x * dw, (1.0f - e.tfinger.y) * dh});
@@ -203,6 +220,12 @@ void SdlWindow::fillInput(Input& input, float realSeconds) {
   input.setAxis("Vertical", vertical_.update(std::clamp(keysY, -1, 1), stickY, realSeconds));
   input.setTouches(touches_.frame());
   input.setScreenSize(drawableWidth(), drawableHeight());
+  if (mouseSeen_ || touches_.isDown(kMouseFinger)) {
+    input.setMouse(mouse_, wheel_);
+  } else {
+    input.clearMouse();
+  }
+  wheel_ = 0.0f;
 }
 
 int SdlWindow::drawableWidth() const {

@@ -73,6 +73,9 @@ class SdlWindow {
   int vsync_ = -1;
   std::string error_;
   TouchTracker touches_;
+  bool mouseSeen_ = false;  // the pointer is over the window
+  Vector2 mouse_{0.0f};     // framebuffer pixels, origin bottom left
+  float wheel_ = 0.0f;      // notches since the last frame, positive away from the user
   AxisFilter horizontal_, vertical_;
 };
 
