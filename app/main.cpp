@@ -5,6 +5,7 @@
 #include "content/Content.h"
 #include "content/RenderDemo.h"
 #include "content/StreamingDemo.h"
+#include "content/UiDemo.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessApp.h"
@@ -12,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Rng.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 
 int main(int argc, char** argv) {
   using namespace orb;
@@ -35,9 +36,11 @@ int main(int argc, char** argv) {
   if (!cl.configDir.empty()) Paths::setConfigDirOverride(cl.configDir);
 
   Engine engine;
-  // In every mode: it also runs the particle systems and their stop actions.
-  engine.addSystem<RenderSystem>();
+  // In every mode: rendering also runs the particle systems and their stop actions.
+  content::installSystems(engine, !cl.headless);
+  engine.addSystem<UiSystem>();  // layout, presses and the pointer-over-UI query, headless too
   content::registerRenderDemo();
+  content::registerUiDemo();
   try {
     content::registerAll(engine.scene);
   } catch (const std::exception& e) {  // a bad asset: its message names file, path and problem

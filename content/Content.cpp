@@ -2,7 +2,12 @@
 
 #include "content/BodyAssets.h"
 #include "content/DemoScene.h"
+#include "content/MainScene.h"
 #include "content/PlacementAssets.h"
+#include "engine/app/Engine.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 
 namespace orb::content {
@@ -11,6 +16,15 @@ void registerAll(Scene& scene) {
   registerDemoScene(scene);
   registerBodies(scene);
   registerGeneration(scene);  // after the bodies' templates: stand-ins fill only free names
+  registerMainScene(scene);   // after the placement rules it streams
+}
+
+void installSystems(Engine& engine, bool speakers) {
+  if (!engine.system<RenderSystem>()) engine.addSystem<RenderSystem>();
+  if (!engine.system<PhysicsWorld>()) engine.addSystem<PhysicsWorld>();
+  if (!engine.system<AudioSystem>()) {
+    engine.addSystem<AudioSystem>(speakers ? AudioOutput::Speakers : AudioOutput::Silent);
+  }
 }
 
 const char* startScene() {

@@ -1,0 +1,109 @@
+#include "content/PlayerAssets.h"
+
+#include <nlohmann/json.hpp>
+
+#include "content/AssetFields.h"
+#include "content/CharacterAssets.h"
+#include "engine/scene/Scene.h"
+#include "player/PlayerMove.h"
+
+namespace orb::content {
+
+namespace {
+
+Vector3 direction(const nlohmann::json& v, const std::string& file, const std::string& path) {
+  if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+      !v[2].is_number()) {
+    throw AssetLoadError(file + ": " + path + ": must be [x, y, z]");
+  }
+  const Vector3 d(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+  if (!(glm::length(d) > 0.0f)) throw AssetLoadError(file + ": " + path + ": must not be zero");
+  return d;
+}
+
+void parsePlayer(AssetFields& f, PlayerSettings& s) {
+  s.scale = f.number("scale", 0.0f, 10.0f, true);
+  s.colliderRadius = f.number("colliderRadius", 0.0f, 10.0f, true);
+  s.moveSpeed = f.number("moveSpeed", 0.0f, 200.0f);
+  s.rotationSpeed = f.number("rotationSpeed", 0.0f, 45.0f);
+  s.speedOfChange = f.number("speedOfChange", 0.0f, 20.0f);
+  s.noActionRange = f.number("noActionRange", 0.0f, 1.0f);
+  s.modelRotationSpeed = static_cast<int>(f.integer("modelRotationSpeed", -3600, 3600));
+  const nlohmann::json& dirs = f.array("rotationDirections");
+  if (dirs.empty()) f.fail("rotationDirections", "must hold at least one direction");
+  for (size_t i = 0; i < dirs.size(); ++i) {
+    s.rotationDirections.push_back(
+        direction(dirs[i], f.file(), elementPath(f.pathOf("rotationDirections"), i)));
+  }
+  s.congeledColor = parseColor(f.value("congeledColor"), f.file(), f.pathOf("congeledColor"));
+  s.impulseVelocityAdded = f.number("impulseVelocityAdded", 0.0f, 200.0f);
+  s.impulseTime = f.number("impulseTime", 0.0f, 60.0f, true);
+  s.velocityBoost = f.number("velocityBoost", 0.0f, 200.0f);
+  s.transicionTime = f.number("transicionTime", 0.0f, 60.0f, true);
+  s.boostTime = f.number("boostTime", 0.0f, 60.0f);
+  f.finish();
+}
+
+void parseCamera(AssetFields& f, PlayerSettings& s) {
+  s.cameraHeight = f.number("height", 1.0f, 1000.0f);
+  s.fieldOfView = f.number("fieldOfView", 1.0f, 170.0f);
+  s.maxCameraViewField = static_cast<int>(f.integer("maxCameraViewField", 1, 170));
+  if (static_cast<float>(s.maxCameraViewField) < s.fieldOfView) {
+    f.fail("maxCameraViewField", "must not be below fieldOfView");
+  }
+  s.backgroundColor = parseColor(f.value("backgroundColor"), f.file(), f.pathOf("backgroundColor"));
+  f.finish();
+}
+
+std::shared_ptr<ExplosionConfiguration> parseExplosion(AssetFields& f, const Scene& scene) {
+  auto e = std::make_shared<ExplosionConfiguration>();
+  GameObject* effect = scene.findTemplate("Effect/Explosion");
+  if (!effect) throw AssetLoadError(f.file() + ": explosion: no template \"Effect/Explosion\"");
+  e->explosionParticles = effect->ref();
+  e->explosionOffset = f.number("explosionOffset", -100.0f, 100.0f);
+  const nlohmann::json& colours = f.array("colors");
+  if (colours.empty()) f.fail("colors", "must hold at least one colour");
+  for (size_t i = 0; i < colours.size(); ++i) {
+    e->colors.push_back(parseColor(colours[i], f.file(), elementPath(f.pathOf("colors"), i)));
+  }
+  f.finish();
+  return e;
+}
+
+}  // namespace
+
+void PlayerSettings::applyTo(PlayerMove& p) const {
+  p.moveSpeed = moveSpeed;
+  p.rotationSpeed = rotationSpeed;
+  p.speedOfChange = speedOfChange;
+  p.noActionRange = noActionRange;
+  p.modelRotationSpeed = modelRotationSpeed;
+  p.rotationDirections = rotationDirections;
+  p.congeledColor = congeledColor;
+  p.impulseVelocityAdded = impulseVelocityAdded;
+  p.impulseTime = impulseTime;
+  p.velocityBoost = velocityBoost;
+  p.transicionTime = transicionTime;
+  p.boostTime = boostTime;
+  p.expConf = explosion;
+}
+
+PlayerSettings parsePlayerSettings(const nlohmann::json& doc, const std::string& file,
+                                   const Scene& scene) {
+  PlayerSettings s;
+  AssetFields root(doc, file, "");
+  AssetFields player(root.object("player"), file, "player");
+  parsePlayer(player, s);
+  AssetFields camera(root.object("camera"), file, "camera");
+  parseCamera(camera, s);
+  AssetFields explosion(root.object("explosion"), file, "explosion");
+  s.explosion = parseExplosion(explosion, scene);
+  root.finish();
+  return s;
+}
+
+PlayerSettings loadPlayerSettings(const std::string& path, const Scene& scene) {
+  return parsePlayerSettings(readJsonFile(path), path, scene);
+}
+
+}  // namespace orb::content
