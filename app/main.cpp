@@ -5,7 +5,6 @@
 #include "content/Content.h"
 #include "content/RenderDemo.h"
 #include "content/StreamingDemo.h"
-#include "content/UiDemo.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessApp.h"
@@ -13,7 +12,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Rng.h"
-#include "engine/ui/UiSystem.h"
 
 int main(int argc, char** argv) {
   using namespace orb;
@@ -38,9 +36,7 @@ int main(int argc, char** argv) {
   Engine engine;
   // In every mode: rendering also runs the particle systems and their stop actions.
   content::installSystems(engine, !cl.headless);
-  engine.addSystem<UiSystem>();  // layout, presses and the pointer-over-UI query, headless too
   content::registerRenderDemo();
-  content::registerUiDemo();
   try {
     content::registerAll(engine.scene);
   } catch (const std::exception& e) {  // a bad asset: its message names file, path and problem
