@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -46,7 +47,11 @@ bool SdlWindow::open(const WindowOptions& o) {
   initialized_ = true;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  for (const ContextKind& kind : kKinds) {
+  // ORBITFALL_GL=es asks for ES first: the web build's GL, checked on the desktop.
+  const char* want = std::getenv("ORBITFALL_GL");
+  const bool esFirst = want && std::string(want) == "es";
+  for (int k = 0; k < 2; ++k) {
+    const ContextKind& kind = kKinds[esFirst ? 1 - k : k];
     for (int samples : {o.multisample ? 4 : 0, 0}) {
       SDL_GL_ResetAttributes();
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);

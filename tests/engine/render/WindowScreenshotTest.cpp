@@ -56,7 +56,8 @@ struct Disc {
   float radius;
 };
 
-class WindowScreenshot : public RenderTest {
+// Run with a GL 3.3 core context and again with ES 3.0 (what the web build gets).
+class WindowScreenshot : public RenderTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
     content::registerRenderDemo();
@@ -93,23 +94,27 @@ class WindowScreenshot : public RenderTest {
   CameraView view;
 };
 
-TEST_F(WindowScreenshot, ObjectsHaveTheirColoursAndTheRestIsBackground) {
+TEST_P(WindowScreenshot, ObjectsHaveTheirColoursAndTheRestIsBackground) {
+  const bool es = std::string(GetParam()) == "es";
   int status = 0;
   const std::string xvfb = shell("command -v xvfb-run", status);
   ASSERT_EQ(status, 0) << "xvfb-run is missing: scripts/deps installs it";
 
-  const auto dir = std::filesystem::temp_directory_path() / "orbitfall-screenshot-test";
+  const auto dir = std::filesystem::temp_directory_path() /
+                   (std::string("orbitfall-screenshot-test-") + GetParam());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const auto png = dir / "demo.png";
   // Mesa and D-Bus keep a few allocations to the end of the process; they are not ours.
   const std::string command =
+      std::string(es ? "ORBITFALL_GL=es " : "") +
       "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
       std::string(ORBITFALL_BINARY) + " --scene RenderDemo --screenshot " + png.string() +
       " --at 1 --seconds 1 --data-dir " + dir.string() + " --config-dir " + dir.string();
   const std::string out = shell(command, status);
   ASSERT_EQ(status, 0) << out;
   ASSERT_NE(out.find("screenshot: wrote"), std::string::npos) << out;
+  EXPECT_NE(out.find(es ? "window: OpenGL ES" : "Core Profile"), std::string::npos) << out;
 
   Picture pic;
   int channels = 0;
@@ -198,6 +203,8 @@ TEST_F(WindowScreenshot, ObjectsHaveTheirColoursAndTheRestIsBackground) {
   EXPECT_GT(backgroundPoints, 400) << "most of the screen is empty space";
   std::filesystem::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Gl, WindowScreenshot, ::testing::Values("core", "es"));
 
 }  // namespace
 }  // namespace orb::test
