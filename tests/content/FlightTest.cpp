@@ -1,0 +1,54 @@
+// A headless run of the game's scene: the meteor flies a long curve for a minute with the shipped
+// rules; chunks must stream in and out without the scene growing without bound.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/Content.h"
+#include "content/MainScene.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "generation/TerrainGenerator.h"
+#include "player/PlayerMove.h"
+#include "tests/engine/EngineFixture.h"
+
+namespace orb::test {
+namespace {
+
+TEST(Flight, AMinuteOfStreamingStaysBounded) {
+  Log::setEchoToStderr(false);
+  Random::seed(2024);
+  Engine engine;
+  engine.addSystem<RenderSystem>();
+  engine.addSystem<PhysicsWorld>();
+  content::registerAll(engine.scene);
+  engine.scene.loadSceneNow(content::kMainScene);
+
+  GameObject* map = engine.scene.find("MapGenerator");
+  ASSERT_NE(map, nullptr);
+  const Ref<TerrainGenerator> streamer(map->get<TerrainGenerator>());
+  const Ref<PlayerMove> meteor(engine.scene.find("Player")->get<PlayerMove>());
+  size_t most = 0, chunksMost = 0;
+  std::uint64_t refreshes = 0;
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    // A slow weave: steer left and right in turn every four seconds.
+    engine.input.setAxis("Horizontal", std::sin(frame / 60.0f * kPi / 4.0f) > 0 ? 0.4f : -0.4f);
+    engine.runFrame(1.0f / 60.0f);
+    most = std::max(most, engine.scene.objectCount());
+    chunksMost = std::max(chunksMost, streamer->chunkDictionary.size());
+    refreshes = streamer->refreshCount();
+  }
+  ASSERT_TRUE(meteor);
+  EXPECT_GT(glm::length(meteor->transform().position()), 200.0f);  // it really went places
+  EXPECT_GT(refreshes, 20u);
+  // Hidden chunks go a second later: never more than two rings of chunks around the meteor.
+  const int n = streamer->chunksVisibleInViewDst;
+  EXPECT_LE(chunksMost, static_cast<size_t>((2 * n + 3) * (2 * n + 3)));
+  // What is alive at the end is of the order of one view's worth, not a minute's worth.
+  EXPECT_LT(engine.scene.objectCount(), most);
+  EXPECT_LT(most, 40000u);
+  Log::setEchoToStderr(true);
+}
+
+}  // namespace
+}  // namespace orb::test
