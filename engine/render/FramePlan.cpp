@@ -71,6 +71,7 @@ void FramePlan::build(const RenderSystem& rs, Vector2 screenSize) {
 
 void FramePlan::collect(const RenderSystem& rs, const CameraView& view) {
   items_.clear();
+  const auto nextSeq = [this] { return static_cast<std::uint32_t>(items_.size()); };
   rs.forEachMeshRenderer([&](const MeshRenderer& r) {
     if (!r.enabled || !r.mesh || r.mesh->indices().empty()) return;
     const Vector4 sphere = r.worldSphere();
@@ -80,7 +81,7 @@ void FramePlan::collect(const RenderSystem& rs, const CameraView& view) {
     }
     const Material& m = *r.sharedMaterial();
     items_.push_back({m.queue(), view.depthOf(Vector3(sphere)), r.sortingOrder, keyOf(stateOf(m)),
-                      DrawKind::Mesh, r.mesh->uid(), &r});
+                      DrawKind::Mesh, r.mesh->uid(), nextSeq(), &r});
   });
   rs.forEachParticleSystem([&](const ParticleSystem& p) {
     if (!p.enabled || p.particleCount() == 0) return;
@@ -88,7 +89,7 @@ void FramePlan::collect(const RenderSystem& rs, const CameraView& view) {
     if (!visible(view, sphere)) return;
     const Material& m = *p.sharedMaterial();
     items_.push_back({m.queue(), view.depthOf(Vector3(sphere)), p.sortingOrder, keyOf(stateOf(m)),
-                      DrawKind::Particles, 0, &p});
+                      DrawKind::Particles, 0, nextSeq(), &p});
   });
   rs.forEachLineRenderer([&](const LineRenderer& l) {
     if (!l.enabled || l.positionCount() < 2) return;
@@ -96,7 +97,7 @@ void FramePlan::collect(const RenderSystem& rs, const CameraView& view) {
     if (!visible(view, sphere)) return;
     const Material& m = *l.sharedMaterial();
     items_.push_back({m.queue(), view.depthOf(Vector3(sphere)), l.sortingOrder, keyOf(stateOf(m)),
-                      DrawKind::Lines, 0, &l});
+                      DrawKind::Lines, 0, nextSeq(), &l});
   });
 }
 
@@ -108,11 +109,11 @@ void FramePlan::sortItems() {
       if (a.kind != b.kind) return a.kind < b.kind;
       if (a.stateKey != b.stateKey) return a.stateKey < b.stateKey;
       if (a.meshUid != b.meshUid) return a.meshUid < b.meshUid;
-      return a.source < b.source;
+      return a.seq < b.seq;
     }
     if (a.depth != b.depth) return a.depth > b.depth;  // far first
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    return a.source < b.source;
+    return a.seq < b.seq;
   });
 }
 

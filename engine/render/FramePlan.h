@@ -98,6 +98,7 @@ class FramePlan {
     std::uint8_t stateKey;
     DrawKind kind;
     std::uint64_t meshUid;
+    std::uint32_t seq;   // order of collection: ties break the same way every frame
     const void* source;  // the renderer, valid while this frame is built
   };
   void collect(const RenderSystem& rs, const CameraView& view);

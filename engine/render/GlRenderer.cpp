@@ -76,12 +76,8 @@ struct StreamBuffer {
   }
   void upload(const void* data, size_t bytes) {
     glBindBuffer(target, id);
-    if (bytes > capacity) {
-      capacity = std::max(bytes, capacity * 2);
-      glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    } else {
-      glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    }
+    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
     if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
   }
   void destroy() {

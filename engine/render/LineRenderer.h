@@ -1,7 +1,8 @@
 #pragma once
 // Draws a polyline (the orbit circles) as a camera-facing band, with the renderer's material.
 // Positions are in the object's local space (scaled and turned with it) or in world space.
-// Widths are world units and are not scaled by the transform.
+// Widths are world units and are not scaled by the transform. Lines are not lit: a lit material
+// draws as its base colour plus emission, as particles do.
 #include <cstdint>
 #include <vector>
 

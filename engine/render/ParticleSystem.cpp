@@ -293,6 +293,15 @@ bool ParticleSystem::simulate(float seconds) {
     const float moved = glm::length(origin - s.previousOrigin);
     float offset = 0.0f;  // seconds into the frame
     while (offset < dt && s.emitting) {
+      if (s.time >= duration - 1e-6f) {  // a run is over (or the duration was cut short)
+        if (!main.looping) {
+          s.time = duration;
+          s.emitting = false;
+          break;
+        }
+        s.time = 0.0f;
+        ++s.loops;
+      }
       const float piece = std::min(dt - offset, duration - s.time);
       if (emission.enabled) {
         s.rateCarry += rate * piece;
@@ -307,15 +316,10 @@ bool ParticleSystem::simulate(float seconds) {
       }
       offset += piece;
       s.time += piece;
-      if (s.time >= duration - 1e-6f) {
-        if (main.looping) {
-          s.time = 0.0f;
-          ++s.loops;
-        } else {
-          s.time = duration;
-          s.emitting = false;
-        }
-      }
+    }
+    if (!main.looping && s.time >= duration - 1e-6f) {
+      s.time = duration;
+      s.emitting = false;
     }
   } else if (s.playing && s.emitting && !main.looping && s.time >= main.duration) {
     s.emitting = false;
