@@ -182,14 +182,16 @@ void DemoLoop::place() {
   transform().setPosition(center + Vector3(std::cos(a), 0, std::sin(a)) * radius);
 }
 
+void buildRenderDemo(Scene& s) {
+  addCamera(s);
+  addStars(s);
+  addSolarSystem(s);
+  addRock(s);
+  addMeteor(s);
+}
+
 void registerRenderDemo() {
-  Scene::registerBuilder(kRenderDemoScene, [](Scene& s) {
-    addCamera(s);
-    addStars(s);
-    addSolarSystem(s);
-    addRock(s);
-    addMeteor(s);
-  });
+  Scene::registerBuilder(kRenderDemoScene, buildRenderDemo);
 }
 
 }  // namespace orb::content

@@ -7,11 +7,17 @@
 // Everything moves by frame time alone, so a run of fixed steps is the same on every machine.
 #include "engine/scene/Behaviour.h"
 
+namespace orb {
+class Scene;
+}
+
 namespace orb::content {
 
 inline constexpr const char* kRenderDemoScene = "RenderDemo";
 
 void registerRenderDemo();
+// Builds the demo's objects into a scene (the builder registered above does only this).
+void buildRenderDemo(Scene& scene);
 
 // Turns its object about the world's vertical axis through its parent's origin.
 class DemoOrbit : public Behaviour {

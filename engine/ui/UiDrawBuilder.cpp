@@ -106,7 +106,8 @@ void UiDrawBuilder::build(const UiLayout& layout, OverlayDrawList& list) {
         drawText(*t, n.rect, n.scale, clamp01(t->color * tint), list);
     }
     if (n.scroll.valid() && n.end > static_cast<int>(i) + 1) {
-      list.pushClip({n.rect.xMin, n.rect.yMin, n.rect.xMax, n.rect.yMax});
+      const UiRect c = snap(n.rect);  // the scissor works in whole pixels
+      list.pushClip({c.xMin, c.yMin, c.xMax, c.yMax});
       clipEnds_.push_back(n.end);
     }
   }
