@@ -5,6 +5,7 @@
 #include "content/Content.h"
 #include "content/RenderDemo.h"
 #include "content/StreamingDemo.h"
+#include "content/UiDemo.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessApp.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   // In every mode: rendering also runs the particle systems and their stop actions.
   content::installSystems(engine, !cl.headless);
   content::registerRenderDemo();
+  content::registerUiDemo();
   try {
     content::registerAll(engine.scene);
   } catch (const std::exception& e) {  // a bad asset: its message names file, path and problem

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiSystem.h"
 
 namespace orb::content {
 
@@ -21,6 +22,8 @@ void registerAll(Scene& scene) {
 
 void installSystems(Engine& engine, bool speakers) {
   if (!engine.system<RenderSystem>()) engine.addSystem<RenderSystem>();
+  // Before the sound: a press handled in the UI's frame step clicks in the same frame.
+  if (!engine.system<UiSystem>()) engine.addSystem<UiSystem>();
   if (!engine.system<PhysicsWorld>()) engine.addSystem<PhysicsWorld>();
   if (!engine.system<AudioSystem>()) {
     engine.addSystem<AudioSystem>(speakers ? AudioOutput::Speakers : AudioOutput::Silent);

@@ -9,8 +9,8 @@ class Scene;
 namespace orb::content {
 
 void registerAll(Scene& scene);
-// The systems the game runs on: rendering (which also runs the particles), physics and sound
-// (through the speakers, or silent and recorded).
+// The systems the game runs on: rendering (which also runs the particles), the UI, physics and
+// sound (through the speakers, or silent and recorded).
 void installSystems(Engine& engine, bool speakers);
 // The scene the game opens with.
 const char* startScene();
