@@ -388,7 +388,10 @@ void registerBodies(Scene& scene) {
   const std::string dir = std::string(ORBITFALL_ASSET_DIR) + "/" + kBodiesDir;
   const std::string file = dir + "/" + kBodyTemplatesFile;
   registerBodyTemplates(readJsonFile(file), file, dir, scene);
-  registerBodyGallery(gBodyTemplates);
+  std::vector<std::string> shown = gBodyTemplates;
+  for (const std::string& name : bodyPartNames())
+    shown.push_back(name);
+  registerBodyGallery(shown);
 }
 
 const std::vector<std::string>& bodyTemplateNames() {

@@ -1,10 +1,13 @@
 #include "content/BodyGallery.h"
 
 #include "bodies/Asteroids.h"
+#include "bodies/BlackHole.h"
 #include "bodies/SolarSystem.h"
+#include "content/PlacementAssets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/scene/Scene.h"
+#include "generation/ObjectGenerator.h"
 
 namespace orb::content {
 
@@ -23,9 +26,12 @@ void addCameraAndLight(Scene& s, float height) {
 void buildGallery(Scene& s, const std::string& name) {
   GameObject* original = s.findTemplate(name);
   if (!original) return;
-  const bool large = original->get<SolarSystem>() || original->get<Asteroids>();
+  const bool large =
+      original->get<SolarSystem>() || original->get<Asteroids>() || original->get<BlackHole>();
   if (large) {
-    addCameraAndLight(s, original->get<SolarSystem>() ? 30.0f : 17.0f);
+    addCameraAndLight(s, original->get<SolarSystem>() ? 30.0f
+                         : original->get<Asteroids>() ? 17.0f
+                                                      : 8.0f);
     s.instantiate(*original, Vector3(0.0f), kIdentity);
     return;
   }
@@ -38,11 +44,30 @@ void buildGallery(Scene& s, const std::string& name) {
   }
 }
 
+// One chunk around the origin populated by the shipped placement rules at a score, seen from the
+// height of a phone's view, with the star field under it.
+void buildField(Scene& s, int score) {
+  addCameraAndLight(s, 40.0f);
+  const auto rules = placementRules();
+  if (!rules) return;
+  const float size = static_cast<float>(streamingSettings().chunkSize);
+  GameObject& chunk = s.create("Chunk");
+  chunk.setActive(false);  // populated before the bodies wake, as the streamer does
+  ObjectGenerator::GenerateObjectsInGame(*rules, size, chunk, {0, 0}, score);
+  ObjectGenerator::GenerateStarsInGame(*rules, size, s.create("Background"), {0, 0});
+  chunk.setActive(true);
+}
+
 }  // namespace
 
 void registerBodyGallery(const std::vector<std::string>& templateNames) {
   for (const std::string& name : templateNames) {
     Scene::registerBuilder(kGalleryPrefix + name, [name](Scene& s) { buildGallery(s, name); });
+  }
+  for (int score : {0, 150, 300}) {
+    const std::string name = std::string(kGalleryPrefix) + "Field" +
+                             (score ? "@" + std::to_string(score) : std::string());
+    Scene::registerBuilder(name, [score](Scene& s) { buildField(s, score); });
   }
 }
 

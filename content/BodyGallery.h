@@ -1,8 +1,9 @@
 #pragma once
 // Look-at scenes for the space bodies, one per body template, seen from above as in the game:
 //   orbitfall --scene Gallery:SolarSystem --screenshot sun.png --at 2 --seconds 2
-// Solar systems and asteroid fields show one copy; the smaller bodies a few, so their random
-// looks show side by side.
+// Solar systems, asteroid fields and black holes show one copy; the smaller bodies a few, so their
+// random looks show side by side. "Gallery:Field", "Gallery:Field@150" and "Gallery:Field@300"
+// show the chunk around the origin as the placement rules fill it at those scores.
 #include <string>
 #include <vector>
 

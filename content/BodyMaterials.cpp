@@ -84,10 +84,10 @@ std::map<std::string, MaterialRef> build() {
   add(glossy({0.78f, 0.58f, 0.3f, 1}, 0.1f, 0.25f, "RockOchre"));
 
   // Collectibles.
-  add(glowing({1.0f, 0.8f, 0.16f, 1}, {0.5f, 0.34f, 0.0f, 1}, "CoinGold", 0.9f));
-  add(glowing({1.0f, 0.92f, 0.45f, 1}, {0.62f, 0.48f, 0.06f, 1}, "CoinRim", 0.9f));
+  add(glowing({0.95f, 0.6f, 0.08f, 1}, {0.24f, 0.1f, 0.0f, 1}, "CoinGold", 0.9f));
+  add(glowing({1.0f, 0.8f, 0.32f, 1}, {0.3f, 0.18f, 0.0f, 1}, "CoinRim", 0.9f));
   add(glowing({0.22f, 1.0f, 0.52f, 1}, {0.1f, 0.75f, 0.35f, 1}, "Boost", 0.6f));
-  add(glowing({0.8f, 0.96f, 1.0f, 1}, {0.36f, 0.62f, 0.82f, 1}, "IceCrystal", 0.95f));
+  add(glowing({0.55f, 0.86f, 1.0f, 1}, {0.18f, 0.5f, 0.85f, 1}, "IceCrystal", 0.95f));
   add(glossy({0.17f, 0.17f, 0.2f, 1}, 0.85f, 0.7f, "BombShell"));
   add(glowing({1.0f, 0.16f, 0.1f, 1}, {0.95f, 0.1f, 0.05f, 1}, "BombSpike", 0.5f));
   add(Material::additive({1.0f, 0.18f, 0.1f, 0.55f}, "BombWarning"));
@@ -101,7 +101,7 @@ std::map<std::string, MaterialRef> build() {
 
   // Black holes and teleporters.
   add(Material::unlit({0.0f, 0.0f, 0.0f, 1}, "EventHorizon"));
-  add(Material::additive({1.0f, 0.52f, 0.2f, 0.55f}, "AccretionDisc"));
+  add(Material::additive({1.0f, 0.72f, 0.32f, 1.0f}, "AccretionDisc"));
   add(Material::additive({0.62f, 0.3f, 1.0f, 0.8f}, "SwirlViolet"));
   add(Material::additive({1.0f, 0.3f, 0.78f, 0.8f}, "SwirlMagenta"));
   add(Material::additive({1.0f, 0.6f, 0.22f, 0.8f}, "SwirlOrange"));

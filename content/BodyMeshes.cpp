@@ -44,6 +44,8 @@ BodyMeshes build() {
   m.hexagon = Meshes::cylinder(0.5f, 1.0f, 6);
   m.cone = Meshes::cone(0.5f, 1.0f, 16);
   m.capsule = Meshes::capsule(0.5f, 2.0f, 16, 6);
+  m.ring = Meshes::torus(0.78f, 0.2f, 48, 8);
+  m.thinRing = Meshes::torus(0.62f, 0.1f, 48, 8);
 
   RockShape planet;
   planet.subdivisions = 3;

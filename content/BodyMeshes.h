@@ -32,6 +32,8 @@ struct BodyMeshes {
   MeshRef hexagon;    // a six-sided cylinder, radius 0.5, height 1
   MeshRef cone;       // radius 0.5, height 1, tip at +y
   MeshRef capsule;    // radius 0.5, height 2, along y
+  MeshRef thinRing;   // a torus in the x-z plane from radius 0.52 to 0.72
+  MeshRef ring;       // a torus in the x-z plane from radius 0.58 to 0.98 (planet rings)
   MeshRef rockyPlanet;
   MeshRef icyPlanet;
   std::vector<MeshRef> asteroids;  // lumpy rocks of radius 0.5

@@ -93,8 +93,8 @@ GameObject& rockyPlanet(Scene& s, GameObject* parent) {
       {0.3f, 0.8f, 0.2f}, {-0.5f, 0.6f, -0.4f}, {0.1f, 0.4f, -0.9f}, {-0.6f, -0.2f, 0.7f}};
   for (size_t i = 0; i < std::size(spots); ++i) {
     const Vector3 d = glm::normalize(spots[i]);
-    shape(s, complete, "Lowland", m.blobs[i % m.blobs.size()], "PlanetRockyDark", d * 0.43f,
-          eulerFromUp(d), {0.34f, 0.1f, 0.28f});
+    shape(s, complete, "Lowland", m.blobs[i % m.blobs.size()], "PlanetRockyDark", d * 0.46f,
+          eulerFromUp(d), {0.36f, 0.12f, 0.3f});
   }
   fracturedModel(s, root, "PlanetRocky", "PlanetRockyDark");
   return root;
@@ -107,10 +107,9 @@ Builder gasGiant(const char* name, const char* body, const char* band, const cha
     GameObject& complete = completeModel(s, root, m.sphere, body);
     shape(s, complete, "Band", m.cylinder, band, {0, 0.12f, 0}, {}, {1.01f, 0.09f, 1.01f});
     shape(s, complete, "BandLow", m.cylinder, band, {0, -0.2f, 0}, {}, {0.93f, 0.07f, 0.93f});
-    // The ring: a flat annulus of thin cylinders' rims would alias; a flattened wide cylinder
-    // with the planet over it reads as a ring from above.
+    // The ring: a flattened torus, wide and thin, tilted a little off the equator.
     GameObject& ringObject =
-        shape(s, complete, "Ring", m.cylinder, ring, {}, {18, 0, 0}, {1.9f, 0.02f, 1.9f});
+        shape(s, complete, "Ring", m.ring, ring, {}, {18, 0, 0}, {1.0f, 0.08f, 1.0f});
     ringObject.get<MeshRenderer>()->sortingOrder = -1;
     fracturedModel(s, root, body, band);
     return root;
@@ -121,9 +120,14 @@ GameObject& icyPlanet(Scene& s, GameObject* parent) {
   const BodyMeshes& m = bodyMeshes();
   GameObject& root = node(s, parent, "PlanetIcy");
   GameObject& complete = completeModel(s, root, m.icyPlanet, "PlanetIcy");
-  shape(s, complete, "CapNorth", m.sphere, "PlanetIcyCap", {0, 0.36f, 0}, {},
-        {0.62f, 0.32f, 0.62f});
-  shape(s, complete, "CapSouth", m.sphere, "PlanetIcyCap", {0, -0.38f, 0}, {}, {0.5f, 0.26f, 0.5f});
+  // Ice sheets, white on the pale blue.
+  const Vector3 sheets[] = {
+      {0.0f, 1.0f, 0.1f}, {0.8f, 0.3f, 0.5f}, {-0.6f, 0.2f, -0.7f}, {-0.4f, -0.9f, 0.2f}};
+  for (size_t i = 0; i < std::size(sheets); ++i) {
+    const Vector3 d = glm::normalize(sheets[i]);
+    shape(s, complete, "Sheet", m.blobs[(i + 1) % m.blobs.size()], "PlanetIcyCap", d * 0.46f,
+          eulerFromUp(d), {0.42f, 0.12f, 0.38f});
+  }
   fracturedModel(s, root, "PlanetIcy", "PlanetIcyCap");
   return root;
 }
@@ -225,7 +229,8 @@ Builder astronaut(const char* name, float armSpread, float legSpread) {
         limb(1, {0.09f, 0, -0.3f}, legSpread, 0.46f, 0.08f),
     });
     root.add<MeshRenderer>(suit, bodyMaterial("SuitWhite"));
-    shape(s, root, "Visor", m.sphere, "Visor", {0, 0.12f, 0.47f}, {}, {0.26f, 0.14f, 0.2f});
+    shape(s, root, "Visor", m.sphere, "Visor", {0, 0.12f, 0.54f}, {-40, 0, 0},
+          {0.26f, 0.12f, 0.2f});
     shape(s, root, "Backpack", m.box, "Backpack", {0, -0.17f, 0.02f}, {}, {0.32f, 0.14f, 0.42f});
     return root;
   };
@@ -267,12 +272,9 @@ GameObject& coinModel(Scene& s, GameObject* parent) {
   coin.transform().setLocalRotation(euler(20, 0, 0));
   coin.add<MeshRenderer>(mergeMeshes({{m.cylinder, {}, {}, {1.0f, 0.12f, 1.0f}}}),
                          bodyMaterial("CoinGold"));
-  // A brighter rim just outside the disc and a cross on its face.
+  // A brighter rim just outside the disc and a raised ring on its face.
   shape(s, coin, "Rim", m.cylinder, "CoinRim", {}, {}, {1.12f, 0.08f, 1.12f});
-  shape(s, coin, "Mark",
-        mergeMeshes({{m.box, {}, {0, 45, 0}, {0.46f, 1.0f, 0.12f}},
-                     {m.box, {}, {0, -45, 0}, {0.46f, 1.0f, 0.12f}}}),
-        "CoinRim", {0, 0.07f, 0}, {}, {1.0f, 0.03f, 1.0f});
+  shape(s, coin, "Mark", m.ring, "CoinRim", {0, 0.07f, 0}, {}, {0.42f, 0.12f, 0.42f});
   return coin;
 }
 
@@ -281,8 +283,8 @@ GameObject& speedBoostModel(Scene& s, GameObject* parent) {
   GameObject& boost = pickupRoot(s, parent, "SpeedBoostModel", "SpeedBoost", 0.55f);
   std::vector<Placed> arrows;
   for (float z : {-0.22f, 0.2f}) {  // a double chevron pointing +z
-    arrows.push_back({m.box, {-0.17f, 0, z}, {0, 45, 0}, {0.15f, 0.14f, 0.5f}});
-    arrows.push_back({m.box, {0.17f, 0, z}, {0, -45, 0}, {0.15f, 0.14f, 0.5f}});
+    arrows.push_back({m.box, {-0.12f, 0, z}, {0, 32, 0}, {0.15f, 0.14f, 0.5f}});
+    arrows.push_back({m.box, {0.12f, 0, z}, {0, -32, 0}, {0.15f, 0.14f, 0.5f}});
   }
   boost.add<MeshRenderer>(mergeMeshes(arrows), bodyMaterial("Boost"));
   return boost;
@@ -323,11 +325,10 @@ GameObject& bombModel(Scene& s, GameObject* parent) {
     const Vector3 d(std::sin(a), 0, std::cos(a));
     spikes.push_back({m.cone, d * 0.47f, eulerFromUp(d), {0.14f, 0.26f, 0.14f}});
   }
-  spikes.push_back({m.cone, {0, 0.47f, 0}, {}, {0.14f, 0.22f, 0.14f}});
   shape(s, bomb, "Spikes", mergeMeshes(spikes), "BombSpike");
-  shape(s, bomb, "Warning", m.cylinder, "BombWarning", {0, -0.05f, 0}, {}, {1.55f, 0.01f, 1.55f});
-  shape(s, bomb, "Fuse", m.cylinder, "BombFuse", {0.16f, 0.42f, 0.0f}, {0, 0, -30},
-        {0.07f, 0.2f, 0.07f});
+  // A red warning ring around it; the fuse on top, on the spin axis, so the sparks stay on it.
+  shape(s, bomb, "Warning", m.ring, "BombWarning", {0, -0.05f, 0}, {}, {0.78f, 0.05f, 0.78f});
+  shape(s, bomb, "Fuse", m.cylinder, "BombFuse", {0, 0.47f, 0}, {}, {0.08f, 0.18f, 0.08f});
   return bomb;
 }
 
@@ -374,7 +375,7 @@ GameObject& iceSnow(Scene& s, GameObject* parent) {
 
 GameObject& bombSparks(Scene& s, GameObject* parent) {
   GameObject& o = node(s, parent, "BombSparks");
-  o.transform().setLocalPosition({0.24f, 0.58f, 0});
+  o.transform().setLocalPosition({0, 0.58f, 0});
   ParticleSystem& ps = particles(o, "FireSpark", 0.4f, 1.1f, 0.18f, 24.0f);
   ps.shape.shapeType = ParticleShapeType::Cone;
   ps.shape.rotation = {-90, 0, 0};  // up
@@ -390,8 +391,7 @@ GameObject& blackHoleCore(Scene& s, GameObject* parent) {
   GameObject& core = node(s, parent, "BlackHoleCore");
   core.add<MeshRenderer>(m.sphere, bodyMaterial("EventHorizon"));
   core.transform().setLocalScale(1.6f);
-  shape(s, core, "Accretion", m.cylinder, "AccretionDisc", {0, -0.02f, 0}, {},
-        {1.45f, 0.01f, 1.45f});
+  shape(s, core, "Accretion", m.thinRing, "AccretionDisc", {}, {}, {0.92f, 0.3f, 0.92f});
   return core;
 }
 
@@ -400,8 +400,8 @@ GameObject& teleporterCore(Scene& s, GameObject* parent) {
   GameObject& core = node(s, parent, "TeleporterCore");
   core.add<MeshRenderer>(m.sphere, bodyMaterial("PortalCore"));
   core.transform().setLocalScale(1.1f);
-  shape(s, core, "Glow", m.cylinder, "PortalGlow", {0, -0.05f, 0}, {}, {1.9f, 0.01f, 1.9f});
-  shape(s, core, "Halo", m.sphere, "PortalGlow", {}, {}, Vector3(1.4f));
+  shape(s, core, "Glow", m.ring, "PortalGlow", {}, {}, {0.95f, 0.05f, 0.95f});
+  shape(s, core, "Halo", m.sphere, "PortalGlow", {}, {}, Vector3(1.3f));
   return core;
 }
 
@@ -412,18 +412,18 @@ GameObject& swirlEmitter(Scene& s, GameObject* parent) {
   o.transform().setLocalRotation(euler(90, 0, 0));
   auto& ps = o.add<ParticleSystem>();
   ps.setMaterial(bodyMaterial("SwirlViolet"));
-  ps.main.startLifetime = 1.5f;
-  ps.main.startSpeed = 0.05f;
+  ps.main.startLifetime = 1.0f;
+  ps.main.startSpeed = 0.0f;
   ps.main.startSize = 0.3f;
-  ps.main.maxParticles = 60;
-  ps.emission.rateOverTime = 16.0f;
+  ps.main.maxParticles = 80;
+  ps.emission.rateOverTime = 40.0f;
   ps.shape.shapeType = ParticleShapeType::Circle;
   ps.shape.radius = 1.0f;
   ps.shape.radiusThickness = 0.0f;
-  ps.shape.arc = 40.0f;
+  ps.shape.arc = 25.0f;
   ps.velocityOverLifetime.enabled = true;
-  ps.velocityOverLifetime.orbital = {0, 0, 150.0f};
-  ps.velocityOverLifetime.radial = -0.45f;
+  ps.velocityOverLifetime.orbital = {0, 0, 220.0f};
+  ps.velocityOverLifetime.radial = -0.6f;
   ps.sizeOverLifetime.enabled = true;
   ps.sizeOverLifetime.size = Curve{{{0.0f, 0.4f}, {0.25f, 1.0f}, {1.0f, 0.3f}}};
   ps.colorOverLifetime.enabled = true;
