@@ -5,6 +5,7 @@
 #include <set>
 
 #include "content/AssetFields.h"
+#include "content/CharacterPicture.h"
 #include "content/MeteorPieces.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
@@ -58,8 +59,8 @@ Look parseLook(AssetFields& f, const std::string& name) {
 
 // The model and the fracture model of one character, registered by name.
 std::pair<GameObject*, GameObject*> buildTemplates(Scene& scene, const std::string& name,
-                                                   const Look& look) {
-  const std::shared_ptr<Mesh> rock = Meshes::rock(look.shape);
+                                                   const Look& look,
+                                                   const std::shared_ptr<Mesh>& rock) {
   GameObject& model = scene.createTemplate("Meteor " + name);
   model.add<MeshRenderer>(rock, look.material);
   scene.registerTemplate("Meteor/" + name, model);
@@ -139,7 +140,13 @@ std::shared_ptr<CharactersList> parseCharacters(const nlohmann::json& doc, const
           parseColor(colours[k], file, elementPath(f.pathOf("meteorParticlesColor"), k)));
     }
     f.finish();
-    auto [model, fract] = buildTemplates(scene, name, look);
+    const std::shared_ptr<Mesh> rock = Meshes::rock(look.shape);
+    auto [model, fract] = buildTemplates(scene, name, look, rock);
+    const std::optional<Color> glow = c.meteorParticlesColor.empty()
+                                          ? std::nullopt
+                                          : std::optional<Color>(c.meteorParticlesColor.front());
+    c.img = Sprite::whole(
+        drawCharacterPicture(*rock, c.overwriteMaterial ? *c.material : *look.material, glow));
     c.meteoriteTemplate = model->ref();
     c.meteoriteModelFract = fract->ref();
     out->charactersData.push_back(std::move(c));

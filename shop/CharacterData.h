@@ -6,11 +6,11 @@
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/UiTypes.h"
 
 namespace orb {
 
 class GameObject;
-struct Picture;
 
 struct CharacterData {
   Ref<GameObject> meteoriteTemplate;        // the model, copied under the meteor at every run
@@ -18,8 +18,8 @@ struct CharacterData {
   std::vector<Color> meteorParticlesColor;  // used only with at least 3 entries
   bool overwriteMaterial = false;
   MaterialRef material;
-  int price = 0;                       // coins
-  std::shared_ptr<const Picture> img;  // the shop's picture of the character
+  int price = 0;  // coins
+  Sprite img;     // the shop's picture of the character
 };
 
 }  // namespace orb

@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "content/AssetFields.h"
+#include "content/CharacterPicture.h"
 #include "content/MeteorPieces.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
+#include "engine/render/Screenshot.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace orb::test {
@@ -37,6 +39,21 @@ TEST_F(CharacterAssetsTest, ShippedCatalogueLoads) {
     overwrite |= c.overwriteMaterial;
   }
   EXPECT_TRUE(twoColours);  // one character keeps its effects' own colours
+  // Each has a picture for the shop; set ORBITFALL_SHOTS to a folder to look at them.
+  for (size_t i = 0; i < list->charactersData.size(); ++i) {
+    const TextureRef& t = list->charactersData[i].img.texture;
+    ASSERT_TRUE(t);
+    if (const char* dir = std::getenv("ORBITFALL_SHOTS")) {
+      std::vector<std::uint8_t> rgb;
+      for (size_t p = 0; p < t->pixels().size(); p += 4) {
+        const float a = t->pixels()[p + 3] / 255.0f;  // over a dark shop panel
+        for (int k = 0; k < 3; ++k)
+          rgb.push_back(static_cast<std::uint8_t>(t->pixels()[p + k] * a + 30 * (1 - a)));
+      }
+      Screenshot::writePng(std::string(dir) + "/character" + std::to_string(i) + ".png", t->width(),
+                           t->height(), rgb);
+    }
+  }
   EXPECT_TRUE(overwrite);
 }
 
@@ -88,6 +105,23 @@ TEST_F(CharacterAssetsTest, BadFilesNameThePathAndTheProblem) {
       EXPECT_EQ(std::string(e.what()).rfind(c.expected, 0), 0u) << e.what();
     }
   }
+}
+
+TEST(CharacterPicture, DrawsTheRockOpaqueOverATransparentGround) {
+  const auto rock = Meshes::rock({});
+  const auto material = Material::lit({0.2f, 0.6f, 1.0f, 1.0f});
+  const TextureRef a = content::drawCharacterPicture(*rock, *material, std::nullopt, 64);
+  const TextureRef b = content::drawCharacterPicture(*rock, *material, std::nullopt, 64);
+  ASSERT_EQ(a->width(), 64);
+  EXPECT_EQ(a->pixels(), b->pixels());  // the same every start
+  auto alpha = [&](int x, int y) { return a->pixels()[static_cast<size_t>(y * 64 + x) * 4 + 3]; };
+  EXPECT_EQ(alpha(32, 32), 255);
+  EXPECT_EQ(alpha(0, 0), 0);
+  const auto& px = a->pixels();
+  const size_t centre = static_cast<size_t>(32 * 64 + 32) * 4;
+  EXPECT_GT(px[centre + 2], px[centre + 0]);  // blue rock reads blue
+  const TextureRef glowing = content::drawCharacterPicture(*rock, *material, Color{1, 0, 0, 1}, 64);
+  EXPECT_GT(glowing->pixels()[static_cast<size_t>(32 * 64 + 3) * 4 + 3], 0);  // halo round it
 }
 
 // Every piece is a closed solid: each of its edges is shared by exactly two of its triangles.

@@ -1,0 +1,17 @@
+#pragma once
+// The shop's picture of a character, drawn in code at start-up: the character's model rendered in
+// software (depth-tested, lit from the upper left with a rim light, as the game lights it) over a
+// soft glow in the character's first particle colour, into a square RGBA texture with a
+// transparent background. Needs no GL, so pictures exist headless too.
+#include <optional>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace orb::content {
+
+TextureRef drawCharacterPicture(const Mesh& model, const Material& material,
+                                std::optional<Color> glow, int size = 160);
+
+}  // namespace orb::content
