@@ -1,7 +1,6 @@
 #include "engine/app/SdlWindow.h"
 
-#include <SDL.h>       // window, events, GL context, game controllers
-#include <epoxy/gl.h>  // glGetString for the context description
+#include <SDL.h>  // window, events, GL context, game controllers
 
 #include <algorithm>
 #include <cmath>
@@ -84,13 +83,6 @@ bool SdlWindow::open(const WindowOptions& o) {
     if (SDL_IsGameController(i)) openController(i);
   }
   return true;
-}
-
-std::string SdlWindow::glDescription() const {
-  if (!context_) return "no GL";
-  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
 }
 
 void SdlWindow::openController(int deviceIndex) {

@@ -40,7 +40,6 @@ class SdlWindow {
   bool open(const WindowOptions& options);
   const std::string& error() const { return error_; }
   bool isGles() const { return gles_; }
-  std::string glDescription() const;
 
   // Handles the pending events; false once the window was asked to close.
   bool pollEvents();

@@ -50,11 +50,11 @@ WindowResult runWindow(Engine& engine, const WindowRun& run) {
   GlRenderer gl;
   if (!gl.init(window.isGles())) {
     result.error =
-        "the GL context cannot run the renderer's shaders (" + window.glDescription() + ")";
+        "the GL context cannot run the renderer's shaders (" + GlRenderer::describe() + ")";
     return result;
   }
   result.opened = true;
-  Log::line("window: " + window.glDescription());
+  Log::line("window: " + GlRenderer::describe());
 
   Time& time = engine.time;
   if (time.targetFrameRate <= 0) time.targetFrameRate = 60;

@@ -374,6 +374,12 @@ struct GlRenderer::Impl {
   }
 };
 
+std::string GlRenderer::describe() {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
+}
+
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() = default;

@@ -8,6 +8,7 @@
 // meshes and textures on first use and again when they change; forgets them when their assets go.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/FramePlan.h"
@@ -30,6 +31,9 @@ class GlRenderer {
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // The current context's GL version and renderer, for the log.
+  static std::string describe();
 
   // Compiles the shaders; false (with a log line) when the context cannot run them.
   bool init(bool gles);
