@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Font.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/TextLayout.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -70,6 +72,39 @@ TEST_F(TextTest, BadUtf8ShowsReplacementCharacters) {
   EXPECT_EQ(cps, (std::vector<char32_t>{U'a', U'é', 0xFFFD, 0xFFFD, 0xFFFD}));
   pos = 0;
   EXPECT_EQ(decodeUtf8("\xC0\x80", pos), char32_t{0xFFFD}) << "overlong";
+}
+
+TEST_F(TextTest, AtlasGrowsKeepingItsEntriesThenStartsAfreshWhenFullAtItsLargest) {
+  const FontFace& face = *ui.fonts().face(FontStyle::Normal);
+  GlyphAtlas atlas(64, 128);
+  const AtlasEntry a = atlas.glyph(face, 0, 40, U'A');
+  auto texel = [&](int x, int y) {
+    return atlas.pixels()[static_cast<size_t>(y) * static_cast<size_t>(atlas.width()) +
+                          static_cast<size_t>(x)];
+  };
+  std::vector<std::uint8_t> before;
+  for (int y = 0; y < a.h; ++y)
+    for (int x = 0; x < a.w; ++x)
+      before.push_back(texel(a.x + x, a.y + y));
+  const std::uint64_t generation = atlas.generation();
+  for (char32_t c = U'B'; c <= U'F'; ++c)
+    atlas.glyph(face, 0, 40, c);
+  ASSERT_EQ(atlas.width(), 128);
+  ASSERT_EQ(atlas.generation(), generation) << "grown, not restarted";
+  std::vector<std::uint8_t> after;
+  for (int y = 0; y < a.h; ++y)
+    for (int x = 0; x < a.w; ++x)
+      after.push_back(texel(a.x + x, a.y + y));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(atlas.texture()->width(), 128);
+
+  for (char32_t c = U'G'; c <= U'Z'; ++c)
+    atlas.glyph(face, 0, 40, c);
+  EXPECT_GT(atlas.generation(), generation);
+  EXPECT_EQ(atlas.width(), 128);
+  const std::uint64_t count = atlas.rasterizedCount();
+  atlas.glyph(face, 0, 40, U'A');  // gone with the restart: made again
+  EXPECT_EQ(atlas.rasterizedCount(), count + 1);
 }
 
 // A label in the middle of a canvas.
