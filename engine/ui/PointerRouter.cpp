@@ -85,7 +85,7 @@ void PointerRouter::cancelAll() {
   clearLooks();
 }
 
-void PointerRouter::process(const Input& input, const UiLayout& layout, float threshold) {
+bool PointerRouter::process(const Input& input, const UiLayout& layout, float threshold) {
   clearLooks();
   clicks_.clear();
   for (Pointer& p : pointers_)
@@ -151,6 +151,7 @@ void PointerRouter::process(const Input& input, const UiLayout& layout, float th
       t->press();
     }
   }
+  return !clicks.empty();
 }
 
 }  // namespace orb

@@ -27,7 +27,8 @@ class UiLayout;
 
 class PointerRouter {
  public:
-  void process(const Input& input, const UiLayout& layout, float dragThresholdPixels);
+  // Returns whether a control was pressed (its listeners may have changed anything).
+  bool process(const Input& input, const UiLayout& layout, float dragThresholdPixels);
   // Forgets every finger (scene load, lost focus).
   void cancelAll();
   int activePointers() const { return static_cast<int>(pointers_.size()); }

@@ -127,12 +127,15 @@ void UiSystem::lateUpdate() {
   rebuild(screen);
   if (syncToggles()) rebuild(screen);
   const float threshold = settings.dragThreshold * Canvas::scaleFor(screen, {1080.0f, 1920.0f});
-  router_.process(engine_->input, layout_, threshold);
-  stepScrollViews(engine_->time.unscaledDeltaTime);
-  dirty_ = true;  // presses and scrolling may have changed anything; drawing lays out again
+  const bool pressed = router_.process(engine_->input, layout_, threshold);
+  const bool scrolled = stepScrollViews(engine_->time.unscaledDeltaTime);
+  // Press listeners may have changed anything and scrolling moved contents: drawing lays out
+  // again. Otherwise the layout stands until an activation change marks it.
+  if (pressed || scrolled) dirty_ = true;
 }
 
-void UiSystem::stepScrollViews(float dt) {
+bool UiSystem::stepScrollViews(float dt) {
+  bool moved = false;
   const auto& nodes = layout_.nodes();
   for (size_t i = 0; i < nodes.size(); ++i) {
     const UiNode& view = nodes[i];
@@ -168,8 +171,10 @@ void UiSystem::stepScrollViews(float dt) {
     if (std::abs(clamped) > 1e-4f) {
       const Vector2 p = content->anchoredPosition();
       content->setAnchoredPosition({p.x, p.y + clamped});
+      moved = true;
     }
   }
+  return moved;
 }
 
 void UiSystem::buildDrawList(OverlayDrawList& list, Vector2 screen) {

@@ -10,8 +10,10 @@
 //   2. pointer input against that layout (PointerRouter): looks, drags, wheel, then presses, whose
 //      listeners run here;
 //   3. scroll views move (drag, wheel, coasting on real time) and are clamped.
-// Anything that changes what is shown after that (destructions at the end of the frame, a scene
-// load) is caught before drawing: the layout is rebuilt whenever it is stale.
+// Between these steps the layout is rebuilt on use when it may be stale: on a new frame, a new
+// screen size, an activation change of a UI object (destructions and scene loads included), a
+// press or a scroll. Rectangles changed by code in between are laid out at the next of these;
+// texts, colours, pictures and control states are read when drawing and never need a layout.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -84,7 +86,8 @@ class UiSystem : public EngineSystem {
   void ensureLayout(Vector2 screen);
   void rebuild(Vector2 screen);
   bool syncToggles();
-  void stepScrollViews(float dt);
+  // Returns whether a content moved.
+  bool stepScrollViews(float dt);
   void hookOverlay();
   Vector2 inputScreen() const;
 
