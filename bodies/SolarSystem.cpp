@@ -78,14 +78,37 @@ void SolarSystem::Update() {
   if (time.timeScale == 0.0f) return;
   GameObject* sunObject = sun.get();
   if (sunObject) sunObject->transform().rotate(Vector3(0.0f, sunVelocityRotation, 0.0f));
-  const Vector3 centre = sunObject ? sunObject->transform().position() : transform().position();
   const float dt = time.deltaTime;
+  const Vector3 scale = transform().lossyScale();
+  if (scale.x == scale.y && scale.y == scale.z && sunObject &&
+      sunObject->parent() == &gameObject()) {
+    turnPlanetsInLocalFrame(sunObject->transform().localPosition(), dt);
+    return;
+  }
+  // A root scaled unevenly shears its children; turn them in world space then.
+  const Vector3 centre = sunObject ? sunObject->transform().position() : transform().position();
   for (const Planet& p : planets) {
     GameObject* planet = p.planet.get();
     if (!planet) continue;
     Transform& t = planet->transform();
     t.rotateAround(centre, kUp, p.trasVelocity * dt);
     t.rotate(kUp, p.rotVelocity, Space::World);
+  }
+}
+
+// The same turns as rotateAround and a world-space rotate, done in the root's frame: under an
+// evenly scaled root, a turn about the world vertical through the sun is a turn about the
+// vertical seen from the root, through the sun's local position. Two writes per planet instead
+// of five, and no world matrix to rebuild for them.
+void SolarSystem::turnPlanetsInLocalFrame(const Vector3& sunLocal, float dt) {
+  const Vector3 axis = glm::normalize(glm::inverse(transform().rotation()) * kUp);
+  for (const Planet& p : planets) {
+    GameObject* planet = p.planet.get();
+    if (!planet) continue;
+    Transform& t = planet->transform();
+    const Quaternion orbit = angleAxis(p.trasVelocity * dt, axis);
+    t.setLocalPosition(sunLocal + orbit * (t.localPosition() - sunLocal));
+    t.setLocalRotation(angleAxis(p.rotVelocity, axis) * orbit * t.localRotation());
   }
 }
 

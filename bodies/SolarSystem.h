@@ -42,6 +42,7 @@ class SolarSystem : public Behaviour {
  private:
   void buildSun(const SolarSystemData& data);
   void buildPlanet(const SolarSystemData& data, size_t index);
+  void turnPlanetsInLocalFrame(const Vector3& sunLocal, float dt);
 
   Ref<GameObject> sun;
   std::vector<Planet> planets;

@@ -156,34 +156,56 @@ TEST_F(SolarSystems, EveryPlanetHasItsOrbitCircleThroughIt) {
 TEST_F(SolarSystems, NothingTurnsWhilePausedAndOnlyTheOrbitSlowsWithTheTimeScale) {
   data().PlanetsMinTVelocity = data().PlanetsMaxTVelocity = 30;
   data().PlanetsMinRVelocity = data().PlanetsMaxRVelocity = 3;
-  SolarSystem& system = built(2.0f);
-  const Transform& sun = system.sunObject()->transform();
-  auto snapshot = [&] {
-    std::vector<std::pair<Vector3, Quaternion>> s{{sun.position(), sun.rotation()}};
-    for (const Planet& p : system.livePlanets())
-      s.emplace_back(p.planet->transform().position(), p.planet->transform().rotation());
-    return s;
-  };
+  // The turns are about the world vertical through the sun, however the root is placed.
+  const struct {
+    Vector3 euler;
+    Vector3 scale;
+  } roots[] = {{{0, 0, 0}, Vector3(1)}, {{0, 40, 0}, Vector3(1.6f)}, {{0, 25, 0}, {1.5f, 1, 1}}};
+  for (const auto& placement : roots) {
+    SCOPED_TRACE(placement.scale.x);
+    SolarSystem& system = makeSystem(2.0f);
+    system.transform().setPosition({5, 0, -3});
+    system.transform().setEulerAngles(placement.euler);
+    system.transform().setLocalScale(placement.scale);
+    frames(1);
+    const Transform& sun = system.sunObject()->transform();
+    auto snapshot = [&] {
+      std::vector<std::pair<Vector3, Quaternion>> s{{sun.position(), sun.rotation()}};
+      for (const Planet& p : system.livePlanets())
+        s.emplace_back(p.planet->transform().position(), p.planet->transform().rotation());
+      return s;
+    };
 
-  engine.time.timeScale = 0.0f;
-  const auto before = snapshot();
-  frames(10);
-  EXPECT_EQ(snapshot(), before);
+    engine.time.timeScale = 0.0f;
+    const auto before = snapshot();
+    frames(10);
+    EXPECT_EQ(snapshot(), before);
 
-  engine.time.timeScale = 0.5f;
-  frames(10);
-  const auto after = snapshot();
-  EXPECT_NEAR(yawOf(glm::inverse(before[0].second) * after[0].second), 20.0f, 1e-3f);
-  for (size_t i = 1; i < after.size(); ++i) {
-    SCOPED_TRACE(i);
-    const float tras = system.livePlanets()[i - 1].trasVelocity;
-    const float rot = system.livePlanets()[i - 1].rotVelocity;
-    // Half the orbital speed: 30 deg/s * 0.5 * 10/60 s; the full spin: 3 deg * 10 frames.
-    const Vector3 from = before[i].first - sun.position(), to = after[i].first - sun.position();
-    const float orbited = yawOf(glm::rotation(glm::normalize(from), glm::normalize(to)));
-    EXPECT_NEAR(orbited, tras > 0 ? 2.5f : -2.5f, 1e-2f);
-    const float turned = yawOf(after[i].second * glm::inverse(before[i].second));
-    EXPECT_NEAR(turned - orbited, rot > 0 ? 30.0f : -30.0f, 1e-2f);
+    engine.time.timeScale = 0.5f;
+    frames(10);
+    const auto after = snapshot();
+    const Vector3 sunUp = glm::inverse(before[0].second) * Vector3(0, 1, 0);
+    EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(before[0].second) * after[0].second)), 20.0f,
+                1e-2f)
+        << "the sun spins a full 2 degrees a frame";
+    EXPECT_NEAR(
+        std::abs(glm::dot(glm::axis(glm::inverse(before[0].second) * after[0].second), sunUp)),
+        1.0f, 1e-3f);
+    for (size_t i = 1; i < after.size(); ++i) {
+      SCOPED_TRACE(i);
+      const float tras = system.livePlanets()[i - 1].trasVelocity;
+      const float rot = system.livePlanets()[i - 1].rotVelocity;
+      // Half the orbital speed: 30 deg/s * 0.5 * 10/60 s; the full spin: 3 deg * 10 frames.
+      const Vector3 from = before[i].first - sun.position(), to = after[i].first - sun.position();
+      EXPECT_NEAR(from.y, to.y, 1e-4f);
+      const float orbited = yawOf(glm::rotation(glm::normalize(from), glm::normalize(to)));
+      EXPECT_NEAR(orbited, tras > 0 ? 2.5f : -2.5f, 1e-2f);
+      EXPECT_NEAR(glm::length(to), glm::length(from), 1e-4f);
+      const float turned = yawOf(after[i].second * glm::inverse(before[i].second));
+      EXPECT_NEAR(turned - orbited, rot > 0 ? 30.0f : -30.0f, 1e-2f);
+    }
+    engine.time.timeScale = 1.0f;
+    scene.destroy(system.gameObject());
   }
 }
 
