@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>  // getpid
+
 #include "content/RenderDemo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -106,12 +108,16 @@ TEST_P(WindowScreenshot, ObjectsHaveTheirColoursAndTheRestIsBackground) {
   std::filesystem::create_directories(dir);
   const auto png = dir / "demo.png";
   // Mesa and D-Bus keep a few allocations to the end of the process; they are not ours.
+  // Each run looks for a free display from its own starting number, so parallel test runs do
+  // not race for the same one; a lost race (Xvfb failing to start) is tried once more.
   const std::string command =
-      std::string(es ? "ORBITFALL_GL=es " : "") +
-      "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+      std::string(es ? "ORBITFALL_GL=es " : "") + "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " +
+      std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1280x1024x24' " +
       std::string(ORBITFALL_BINARY) + " --scene RenderDemo --screenshot " + png.string() +
       " --at 1 --seconds 1 --data-dir " + dir.string() + " --config-dir " + dir.string();
-  const std::string out = shell(command, status);
+  std::string out = shell(command, status);
+  if (status != 0 && out.find("screenshot: wrote") == std::string::npos)
+    out = shell(command, status);
   ASSERT_EQ(status, 0) << out;
   ASSERT_NE(out.find("screenshot: wrote"), std::string::npos) << out;
   EXPECT_NE(out.find(es ? "window: OpenGL ES" : "Core Profile"), std::string::npos) << out;
