@@ -232,6 +232,59 @@ TEST_F(Particles, WorldSpaceTrailsSpreadAlongTheMotionWithinAFrame) {
   EXPECT_NEAR(hi, 0.95f, 1e-4f);
 }
 
+TEST_F(Particles, RateOverDistanceFollowsTheObjectsPath) {
+  ParticleSystem& p = system();
+  p.main.simulationSpace = SimulationSpace::World;
+  p.emission.rateOverDistance = 2.0f;  // per unit moved
+  frames(1);                           // where it starts
+  for (int i = 1; i <= 50; ++i) {
+    p.transform().setPosition({0.1f * static_cast<float>(i), 0, 0});
+    frames(1);
+  }
+  EXPECT_EQ(p.particleCount(), 10);  // 5 units
+  frames(30);
+  EXPECT_EQ(p.particleCount(), 10) << "standing still emits nothing";
+}
+
+TEST_F(Particles, VelocityModuleOrbitsPullsAndDrags) {
+  struct Case {
+    ParticleVelocity v;
+    float speed;
+    Vector3 after1s;
+  } cases[] = {
+      {{true, {0, 0, 0}, {0, 0, 90}, 0, 0}, 0.0f, {0, 2, 0}},        // a quarter turn about z
+      {{true, {0, 0, 0}, {0, 0, 0}, -1.5f, 0}, 0.0f, {0.5f, 0, 0}},  // pulled in by 1.5
+      {{true, {0, 0, 1}, {0, 0, 0}, 0, 0}, 0.0f, {2, 0, 1}},         // pushed along z
+  };
+  for (const Case& c : cases) {
+    ParticleSystem& p = system();
+    p.shape.shapeType = ParticleShapeType::Circle;
+    p.shape.radius = 2.0f;
+    p.shape.radiusThickness = 0.0f;
+    p.shape.arc = 0.0f;  // every particle at (2, 0, 0)
+    p.main.startSpeed = c.speed;
+    p.velocityOverLifetime = c.v;
+    p.emit(1);
+    run(1.0f);
+    EXPECT_LT(glm::length(p.particlePosition(0) - c.after1s), 2e-2f)
+        << p.particlePosition(0).x << "," << p.particlePosition(0).y << ","
+        << p.particlePosition(0).z;
+    scene.destroyImmediate(p.gameObject());
+  }
+  // Drag: a fraction of the speed per second, so the particle coasts to a stop.
+  ParticleSystem& p = system();
+  p.shape.enabled = false;
+  p.main.startSpeed = 6.0f;
+  p.velocityOverLifetime.enabled = true;
+  p.velocityOverLifetime.drag = 3.0f;
+  p.emit(1);
+  run(1.0f);
+  const float z1 = p.particlePosition(0).z;
+  run(2.0f);
+  EXPECT_GT(z1, 1.5f);
+  EXPECT_LT(p.particlePosition(0).z - z1, 0.2f);
+}
+
 TEST_F(Particles, SizeAndColourOverLifetimeAndTheRendererTint) {
   ParticleSystem& p = system();
   p.main.startLifetime = 1.0f;
