@@ -110,6 +110,54 @@ TEST_F(ShippedBodies, EveryBodyBuildsWithTheStructureTheContactRulesExpect) {
                                    "SpeedBoost", "Ice", "Bomb", "BlackHole", "Teleporter"}));
 }
 
+// Every break-up the contact rules start, on the shipped bodies, run on the meteor: to the end, or
+// cut short by the chunk going away.
+TEST_F(ShippedBodies, BreakUpsOfTheShippedBodiesEndCleanly) {
+  for (bool chunkGoes : {false, true}) {
+    SCOPED_TRACE(chunkGoes);
+    GameObject& chunk = scene.create("Chunk");
+    auto copy = [&](const char* name) -> GameObject& {
+      return scene.instantiate(*scene.findTemplate(name), Vector3(0.0f), kIdentity, chunk,
+                               Attach::KeepWorld);
+    };
+    GameObject& system = copy("SolarSystem");
+    GameObject& field = copy("AsteroidField");
+    GameObject& satellites = copy("Satellites");
+    GameObject& astronaut = copy("Astronaut");
+    GameObject& coin = copy("Coin");
+    frames(1);
+
+    const size_t planets = system.get<SolarSystem>()->livePlanets().size();
+    const Ref<GameObject> coinRef = coin.ref(), satellitesRef = satellites.ref();
+    GameObject& planet = *system.get<SolarSystem>()->livePlanets()[0].planet;
+    planet.child(0).setActive(false);
+    planet.child(1).setActive(true);
+    meteor().startRoutine(system.get<SolarSystem>()->DestruirPlaneta(planet.ref()));
+    meteor().startRoutine(field.get<Asteroids>()->DestruirAsteroide(field.child(0).ref()));
+    GameObject& group = satellites.child(0);
+    for (GameObject* s : group.children())
+      s->get<Rigidbody>()->setKinematic(false);
+    meteor().startRoutine(
+        satellites.get<SingleAstroObject>()->DestruirObjeto(group.child(0).ref(), 0.05f));
+    meteor().startRoutine(
+        astronaut.get<SingleAstroObject>()->DestruirObjeto(astronaut.child(0).ref(), 0.05f));
+    meteor().startRoutine(coin.get<CollectibleObject>()->DestruirObjeto(coin.ref()));
+    EXPECT_GE(scene.routines().count(), 4u);
+
+    frames(chunkGoes ? 5 : 200);
+    if (chunkGoes) scene.destroy(chunk);
+    frames(120);
+    EXPECT_EQ(scene.routines().count(), 0u);
+    if (!chunkGoes) {
+      EXPECT_EQ(system.get<SolarSystem>()->livePlanets().size(), planets - 1);
+      EXPECT_FALSE(coinRef);
+      EXPECT_TRUE(satellitesRef) << "only the satellite goes";
+      scene.destroy(chunk);
+      frames(1);
+    }
+  }
+}
+
 TEST_F(BodiesTest, PlacementRulesNameOnlyRealBodies) {
   content::registerAll(scene);
   const auto rules = content::placementRules();
