@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
-#include <typeinfo>
+#include <typeindex>
 
 #include <nlohmann/json.hpp>
 
@@ -226,8 +226,8 @@ class ConfigurationFiles {
     auto it = loaded_.find(name);
     if (it == loaded_.end()) {
       std::shared_ptr<void> parsed = parse(readJsonFile(path), path, scene_);
-      it = loaded_.emplace(name, Entry{parsed, typeid(Config).name()}).first;
-    } else if (it->second.type != typeid(Config).name()) {
+      it = loaded_.emplace(name, Entry{parsed, std::type_index(typeid(Config))}).first;
+    } else if (it->second.type != std::type_index(typeid(Config))) {
       f.fail(key, "asset \"" + name + "\" is already used as another kind of configuration");
     }
     return std::static_pointer_cast<Config>(it->second.asset);
@@ -237,7 +237,7 @@ class ConfigurationFiles {
  private:
   struct Entry {
     std::shared_ptr<void> asset;
-    const char* type;
+    std::type_index type;
   };
   std::string dir_;
   const Scene& scene_;
