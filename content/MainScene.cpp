@@ -4,6 +4,7 @@
 #include "content/PlacementAssets.h"
 #include "content/PlayerTemplates.h"
 #include "content/Sounds.h"
+#include "content/Starfield.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -53,6 +54,7 @@ void buildCamera(Scene& s, GameObject& player) {
   auto& follow = eye.add<CameraFollow>();
   follow.target = player.ref();
   follow.height = gPlayer.cameraHeight;
+  buildStarfield(s, eye);
   // The run's music, when there is sound at all (headless runs and tests have none).
   if (Engine::current().system<AudioSystem>()) {
     auto& music = eye.add<AudioSource>();
