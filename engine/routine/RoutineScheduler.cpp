@@ -204,14 +204,17 @@ void RoutineScheduler::resumeReady() {
   std::merge(frames_.begin(), frames_.end(), scratch_.begin(), scratch_.end(),
              std::back_inserter(order_),
              [](const Ready& a, const Ready& b) { return later(b, a); });
+  deferred_.clear();  // next-frame waits begun this frame: they keep their place in the queue
   for (const Ready& e : order_) {
     const Record& r = records_[e.index];
-    if (!r.used || r.gen != e.gen || r.waitSeq != e.seq || r.waitFrame >= frame_) {
-      if (r.used && r.gen == e.gen && r.waitSeq == e.seq) nextFrame_.push_back(e);
+    if (!r.used || r.gen != e.gen || r.waitSeq != e.seq) continue;
+    if (r.waitFrame >= frame_) {
+      deferred_.push_back(e);
       continue;
     }
     resume(e.index);
   }
+  nextFrame_.insert(nextFrame_.begin(), deferred_.begin(), deferred_.end());
 }
 
 }  // namespace orb

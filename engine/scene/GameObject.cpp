@@ -79,11 +79,8 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   if (activeInHierarchy_) {
     comp.activated_ = true;
     comp.onActivate();
-    if (auto* b = dynamic_cast<Behaviour*>(&comp)) {
-      // A behaviour added to a live object wakes at once, like one that arrives by activation.
-      scene_->wake(*this);
-      (void)b;
-    }
+    // A behaviour added to a live object wakes at once, like one that arrives by activation.
+    if (dynamic_cast<Behaviour*>(&comp)) scene_->wake(*this);
   }
 }
 

@@ -110,7 +110,6 @@ class GameObject {
   bool activeInHierarchy_ = false;
   bool template_ = false;
   bool destroying_ = false;
-  bool awakeDone_ = false;  // the object's behaviours have had Awake at least once
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -223,7 +223,6 @@ void Scene::wake(GameObject& o) {
     b->Awake();
     if (!o.activeInHierarchy_ || o.destroying_) break;
   }
-  o.awakeDone_ = true;
 }
 
 // ---- copies ------------------------------------------------------------------------------------

@@ -109,6 +109,37 @@ TEST_F(RoutineTest, ResumeInTheOrderWaitsComplete) {
   EXPECT_EQ(order, (std::vector<int>{2, 3, 1}));
 }
 
+// A wait begun during Update comes before one begun later, in the routines' own pass.
+class StartsInUpdate : public Behaviour {
+  ORB_COMPONENT(StartsInUpdate)
+ public:
+  std::vector<std::string>* order = nullptr;
+  void Update() override {
+    if (Engine::current().time.frameCount != 1) return;
+    auto a = [](std::vector<std::string>* o) -> Routine {
+      o->push_back("A");
+      co_await nextFrame();
+      o->push_back("A2");
+    };
+    startRoutine(a(order));
+  }
+};
+
+TEST_F(RoutineTest, NextFrameWaitsKeepTheOrderTheyBegan) {
+  std::vector<std::string> order;
+  auto b = [](std::vector<std::string>* o) -> Routine {
+    while (true) {
+      co_await nextFrame();
+      o->push_back("B");
+    }
+  };
+  GameObject& holder = scene.create("Holder");
+  holder.startRoutine(b(&order));
+  holder.add<StartsInUpdate>().order = &order;
+  frames(2);
+  EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "A2", "B"}));
+}
+
 // Each stop rule, on a routine that would otherwise run forever.
 TEST_F(RoutineTest, StopRules) {
   struct Case {
