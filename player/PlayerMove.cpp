@@ -1,6 +1,7 @@
 #include "player/PlayerMove.h"
 
 #include "engine/app/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Rng.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
@@ -14,7 +15,15 @@ int PlayerMove::characterIndex = 0;
 void PlayerMove::Start() {
   Engine& engine = Engine::current();
   Scene& scene = engine.scene;
-  const CharacterData& character = charactersList->charactersData.at(characterIndex);
+  // The index comes from the saved characters record; a save from a larger catalogue must not
+  // stop the game.
+  const auto& catalogue = charactersList->charactersData;
+  if (characterIndex < 0 || static_cast<size_t>(characterIndex) >= catalogue.size()) {
+    Log::line("character " + std::to_string(characterIndex) + " is not in the catalogue; flying " +
+              "character 0");
+    characterIndex = 0;
+  }
+  const CharacterData& character = catalogue[static_cast<size_t>(characterIndex)];
 
   if (objPlacingList) ObjectGenerator::modifyAllPlacementValues(*objPlacingList, score);
   originalSpeed = moveSpeed;

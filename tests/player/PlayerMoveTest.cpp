@@ -172,6 +172,15 @@ TEST_F(PlayerMoveTest, SetUpBuildsTheCharactersLook) {
   PlayerMove::characterIndex = 0;
 }
 
+TEST_F(PlayerMoveTest, ACharacterIndexBeyondTheCatalogueFliesTheFirstCharacter) {
+  PlayerMove::characterIndex = 9;  // a save written with a larger catalogue
+  PlayerMove& p = makePlayer();
+  frames(1);
+  EXPECT_EQ(PlayerMove::characterIndex, 0);
+  EXPECT_EQ(p.meteoriteModelFract, catalogue->charactersData[0].meteoriteModelFract);
+  EXPECT_EQ(Log::count("is not in the catalogue"), 1);
+}
+
 TEST_F(PlayerMoveTest, SetUpAdvancesTheStreamersWorkingCopyForTheCurrentScore) {
   auto rules = std::make_shared<ObjectPlacingList>();
   ObjectData rule;
