@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -62,8 +63,12 @@ WindowResult runWindow(Engine& engine, const WindowRun& run) {
   bool shotFailed = false;
   auto last = Clock::now();
 
+  AudioSystem* audio = engine.system<AudioSystem>();
   while (window.pollEvents()) {
-    if (window.minimized()) {
+    // Minimised: no frames, and the sounds hold where they are until the window comes back.
+    const bool minimized = window.minimized();
+    if (audio && audio->paused() != minimized) audio->setPaused(minimized);
+    if (minimized) {
       window.waitEvents(100);
       last = Clock::now();
       continue;
