@@ -10,6 +10,7 @@
 namespace orb {
 
 namespace {
+// The scheduler whose routine is running now (set around every resume).
 RoutineScheduler* gCurrent = nullptr;
 // Waits finishing this close to their deadline count as finished, so that t seconds at a fixed dt
 // take exactly t / dt frames despite float frame times.
@@ -52,17 +53,10 @@ void detail::waitSeconds(std::coroutine_handle<> h, float seconds) {
   gCurrent->suspendCurrent(h, seconds, true);
 }
 
-RoutineScheduler::RoutineScheduler() {
-  gCurrent = this;
-}
+RoutineScheduler::RoutineScheduler() = default;
 
 RoutineScheduler::~RoutineScheduler() {
   stopAll();
-  if (gCurrent == this) gCurrent = nullptr;
-}
-
-RoutineScheduler* RoutineScheduler::current() {
-  return gCurrent;
 }
 
 RoutineScheduler::Record* RoutineScheduler::find(RoutineHandle h) {

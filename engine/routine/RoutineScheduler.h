@@ -40,7 +40,6 @@ class RoutineScheduler {
   void resumeReady();
 
   size_t count() const { return live_; }
-  static RoutineScheduler* current();
 
   // Called by the awaiters of Routine.h.
   void suspendCurrent(std::coroutine_handle<> resumePoint, double delay, bool timed);
