@@ -55,7 +55,8 @@ void buildCamera(Scene& s, GameObject& player) {
   follow.target = player.ref();
   follow.height = gPlayer.cameraHeight;
   buildStarfield(s, eye);
-  // The run's music, when there is sound at all (headless runs and tests have none).
+  // The run's music, wherever there is an audio system (the headless app's is silent and records
+  // what plays; engines without one, as in most tests, skip making the tracks).
   if (Engine::current().system<AudioSystem>()) {
     auto& music = eye.add<AudioSource>();
     music.clip = gameSounds().music.front();
