@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "generation/ObjectGenerator.h"
 #include "generation/TerrainGenerator.h"
+#include "player/CameraFollow.h"
 #include "player/PlayerMove.h"
 
 namespace orb::content {
@@ -29,12 +30,6 @@ void DemoFlight::Update() {
   const float heading = turnDegrees * std::sin(2.0f * kPi * elapsed_ / turnPeriod);
   transform().setRotation(euler(0.0f, heading, 0.0f));
   transform().translate(transform().forward() * speed * dt, Space::World);
-}
-
-void DemoCameraFollow::LateUpdate() {
-  if (const GameObject* t = target.get()) {
-    transform().setPosition(t->transform().position() + Vector3(0.0f, height, 0.0f));
-  }
 }
 
 void DemoStreamingLog::Update() {
@@ -86,9 +81,10 @@ void registerStreamingDemo() {
 
     // Seen from above, as the game is: world +x to the right, +z up the screen.
     GameObject& eye = s.create("Camera");
-    eye.transform().setRotation(euler(90.0f, 0.0f, 0.0f));
     eye.add<Camera>();
-    eye.add<DemoCameraFollow>().target = viewer.ref();
+    auto& follow = eye.add<CameraFollow>();
+    follow.target = viewer.ref();
+    follow.height = 90.0f;  // high enough to watch chunks come and go
     s.create("Light").add<Light>();
 
     GameObject& map = s.create("MapGenerator");

@@ -28,15 +28,6 @@ class DemoFlight : public Behaviour {
   float elapsed_ = 0.0f;
 };
 
-// Keeps its object `height` units above the target, looking down (the window's view).
-class DemoCameraFollow : public Behaviour {
-  ORB_COMPONENT(DemoCameraFollow)
- public:
-  Ref<GameObject> target;
-  float height = 90.0f;
-  void LateUpdate() override;
-};
-
 // Beside the streamer: raises the score (each point a smash that advances the working rules)
 // and logs every refresh.
 class DemoStreamingLog : public Behaviour {
