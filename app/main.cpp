@@ -3,16 +3,14 @@
 #include <exception>
 
 #include "content/Content.h"
-#include "content/RenderDemo.h"
-#include "content/StreamingDemo.h"
-#include "content/UiDemo.h"
 #include "engine/app/CommandLine.h"
-#include "engine/app/Engine.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/app/WindowApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Rng.h"
+#include "engine/frame/Engine.h"
+#include "sandbox/Sandbox.h"
 
 int main(int argc, char** argv) {
   using namespace orb;
@@ -37,19 +35,14 @@ int main(int argc, char** argv) {
   Engine engine;
   // In every mode: rendering also runs the particle systems and their stop actions.
   content::installSystems(engine, !cl.headless);
-  content::registerRenderDemo();
-  content::registerUiDemo();
   try {
     content::registerAll(engine.scene);
+    sandbox::registerAll(engine.scene, cl.verbose);
   } catch (const std::exception& e) {  // a bad asset: its message names file, path and problem
     std::fprintf(stderr, "orbitfall: %s\n", e.what());
     return 1;
   }
-  content::setStreamingDemoVerbose(cl.verbose);
-  std::string scene = cl.scene.empty() ? content::startScene() : cl.scene;
-  // Until the game's scene exists the window shows the render demo.
-  if (cl.scene.empty() && !cl.headless && !Scene::hasBuilder("MainScene"))
-    scene = content::kRenderDemoScene;
+  const std::string scene = cl.scene.empty() ? content::startScene() : cl.scene;
   if (!Scene::hasBuilder(scene)) {
     std::fprintf(stderr, "orbitfall: no scene named \"%s\"\n", scene.c_str());
     return 2;

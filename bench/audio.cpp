@@ -2,10 +2,10 @@
 // audio system costs per frame with many sources playing.
 #include <benchmark/benchmark.h>
 
-#include "content/Sounds.h"
-#include "engine/app/Engine.h"
+#include "content/art/Sounds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/frame/Engine.h"
 
 namespace {
 

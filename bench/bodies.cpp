@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "bodies/SolarSystem.h"
-#include "content/BodyAssets.h"
-#include "engine/app/Engine.h"
+#include "content/assets/BodyAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 

@@ -1,8 +1,8 @@
 // Engine core costs: copies, frames, routines, scene loads.
 #include <benchmark/benchmark.h>
 
-#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/frame/Engine.h"
 
 namespace orb {
 namespace {

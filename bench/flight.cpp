@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "content/MainScene.h"
+#include "content/scenes/MainScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
 #include "engine/physics/PhysicsWorld.h"

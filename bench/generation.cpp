@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "content/PlacementAssets.h"
-#include "engine/app/Engine.h"
+#include "content/assets/PlacementAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
+#include "engine/frame/Engine.h"
 #include "generation/ObjectGenerator.h"
 #include "generation/PoissonDiscSampling.h"
 #include "generation/TerrainGenerator.h"

@@ -14,8 +14,8 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/app/Engine.h"
 #include "engine/core/Rng.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/app/Engine.h"
 #include "engine/app/SdlWindow.h"
 #include "engine/core/Log.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/GlRenderer.h"

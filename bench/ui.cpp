@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/OverlayDrawList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

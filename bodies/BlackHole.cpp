@@ -1,6 +1,6 @@
 #include "bodies/BlackHole.h"
 
-#include "engine/app/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 

@@ -1,6 +1,6 @@
 #include "bodies/CollectibleObject.h"
 
-#include "engine/app/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/scene/Scene.h"
 
 namespace orb {

@@ -4,8 +4,8 @@
 
 #include "bodies/BodyDraws.h"
 #include "bodies/SceneObjectEx.h"
-#include "engine/app/Engine.h"
 #include "engine/core/Rng.h"
+#include "engine/frame/Engine.h"
 #include "engine/scene/Scene.h"
 
 namespace orb {

@@ -1,11 +1,10 @@
 #include "content/Content.h"
 
-#include "content/BodyAssets.h"
-#include "content/DemoScene.h"
-#include "content/MainScene.h"
-#include "content/PlacementAssets.h"
-#include "engine/app/Engine.h"
+#include "content/assets/BodyAssets.h"
+#include "content/assets/PlacementAssets.h"
+#include "content/scenes/MainScene.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
@@ -14,7 +13,6 @@
 namespace orb::content {
 
 void registerAll(Scene& scene) {
-  registerDemoScene(scene);
   registerBodies(scene);
   registerGeneration(scene);  // after the bodies' templates: stand-ins fill only free names
   registerMainScene(scene);   // after the placement rules it streams
@@ -31,7 +29,7 @@ void installSystems(Engine& engine, bool speakers) {
 }
 
 const char* startScene() {
-  return Scene::hasBuilder("MainScene") ? "MainScene" : kDemoScene;
+  return "MainScene";
 }
 
 }  // namespace orb::content

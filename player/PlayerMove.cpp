@@ -1,8 +1,8 @@
 #include "player/PlayerMove.h"
 
-#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "generation/ObjectGenerator.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/app/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace orb {
 

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/app/Engine.h"
 #include "engine/app/SdlWindow.h"
+#include "engine/frame/Engine.h"
 
 namespace orb {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/scene/Ids.h"
+#include "engine/core/Ids.h"
 
 namespace orb {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/Engine.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/frame/Engine.h"
 #include "engine/scene/Ref.h"
 
 namespace orb {

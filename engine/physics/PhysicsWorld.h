@@ -34,8 +34,8 @@
 #include <cstddef>
 #include <memory>
 
-#include "engine/app/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/frame/Engine.h"
 
 namespace orb {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 

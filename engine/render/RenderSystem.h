@@ -11,8 +11,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/app/Engine.h"
 #include "engine/core/Rng.h"
+#include "engine/frame/Engine.h"
 #include "engine/scene/Ref.h"
 
 namespace orb {

@@ -14,7 +14,7 @@
 #include <exception>
 #include <utility>
 
-#include "engine/scene/Ids.h"
+#include "engine/core/Ids.h"
 
 namespace orb {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Ids.h"
 #include "engine/routine/Routine.h"
-#include "engine/scene/Ids.h"
 
 namespace orb {
 

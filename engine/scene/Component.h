@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/Ids.h"
+#include "engine/core/Ids.h"
 #include "engine/scene/Ref.h"
 
 namespace orb {

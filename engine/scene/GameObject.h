@@ -6,9 +6,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Ids.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ids.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 

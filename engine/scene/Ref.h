@@ -4,7 +4,7 @@
 // (ref)`. Resolve it each time it is used; the pointer it gives is valid for the current call only.
 #include <type_traits>
 
-#include "engine/scene/Ids.h"
+#include "engine/core/Ids.h"
 
 namespace orb {
 

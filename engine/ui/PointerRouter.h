@@ -17,9 +17,9 @@
 // wheel of the scroll view under it.
 #include <vector>
 
+#include "engine/core/Ids.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
-#include "engine/scene/Ids.h"
 
 namespace orb {
 

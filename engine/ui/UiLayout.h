@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/scene/Ids.h"
+#include "engine/core/Ids.h"
 #include "engine/ui/UiTypes.h"
 
 namespace orb {

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"

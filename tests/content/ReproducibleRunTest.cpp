@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "content/Content.h"
-#include "content/MainScene.h"
+#include "content/scenes/MainScene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "player/PlayerMove.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/frame/Engine.h"
 
 namespace orb::test {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "config/ObjectPlacingList.h"
-#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
+#include "engine/frame/Engine.h"
 #include "engine/scene/Scene.h"
 
 namespace orb::test {

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "content/AssetFields.h"
 #include "content/Content.h"
-#include "content/MarkerTemplates.h"
-#include "content/PlacementAssets.h"
+#include "content/assets/AssetFields.h"
+#include "content/assets/PlacementAssets.h"
+#include "content/templates/MarkerTemplates.h"
 #include "generation/GenerationFixture.h"
 
 namespace orb::test {

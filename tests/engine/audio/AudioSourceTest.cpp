@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/frame/Engine.h"
 
 namespace orb {
 namespace {

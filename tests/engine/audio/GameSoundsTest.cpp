@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "content/Sounds.h"
+#include "content/art/Sounds.h"
 #include "engine/audio/WavFile.h"
 
 namespace orb {

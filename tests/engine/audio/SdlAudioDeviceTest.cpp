@@ -7,11 +7,11 @@
 #include <string>
 #include <thread>
 
-#include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/frame/Engine.h"
 
 namespace orb {
 namespace {

@@ -14,11 +14,11 @@
 
 #include <unistd.h>  // getpid
 
-#include "content/RenderDemo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "sandbox/RenderDemo.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace orb::test {
@@ -62,8 +62,8 @@ struct Disc {
 class WindowScreenshot : public RenderTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
-    content::registerRenderDemo();
-    scene.loadSceneNow(content::kRenderDemoScene);
+    sandbox::registerRenderDemo();
+    scene.loadSceneNow(sandbox::kRenderDemoScene);
     frames(60);  // as the binary's fixed steps up to the screenshot at 1 s
     camera = Camera::main();
     ASSERT_NE(camera, nullptr);

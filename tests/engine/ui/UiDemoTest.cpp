@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "content/Sounds.h"
-#include "content/UiDemo.h"
+#include "content/art/Sounds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "sandbox/UiDemo.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace orb::test {
@@ -14,7 +14,7 @@ class UiDemoTest : public UiTest {
  protected:
   UiDemoTest() {
     screen(540, 960);
-    content::buildUiDemoScreen(scene);
+    sandbox::buildUiDemoScreen(scene);
     frames(1);
   }
   // The centre of an object's rectangle on screen.

@@ -11,7 +11,7 @@ namespace orb {
 class Scene;
 }
 
-namespace orb::content {
+namespace orb::sandbox {
 
 inline constexpr const char* kUiDemoScene = "UiDemo";
 
@@ -30,4 +30,4 @@ class UiDemoScore : public Behaviour {
   float score_ = 0.0f;
 };
 
-}  // namespace orb::content
+}  // namespace orb::sandbox

@@ -1,9 +1,9 @@
-#include "content/PlayerAssets.h"
+#include "content/assets/PlayerAssets.h"
 
 #include <nlohmann/json.hpp>
 
-#include "content/AssetFields.h"
-#include "content/CharacterAssets.h"
+#include "content/assets/AssetFields.h"
+#include "content/assets/CharacterAssets.h"
 #include "engine/scene/Scene.h"
 #include "player/PlayerMove.h"
 

@@ -1,4 +1,4 @@
-#include "content/Sounds.h"
+#include "content/art/Sounds.h"
 
 #include <functional>
 

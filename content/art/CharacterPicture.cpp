@@ -1,4 +1,4 @@
-#include "content/CharacterPicture.h"
+#include "content/art/CharacterPicture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "content/MarkerTemplates.h"
+#include "content/templates/MarkerTemplates.h"
 
 #include <string_view>
 

@@ -4,7 +4,7 @@
 // exist the scene starts flying at once.
 #include <memory>
 
-#include "content/PlayerAssets.h"
+#include "content/assets/PlayerAssets.h"
 #include "shop/CharactersList.h"
 
 namespace orb {

@@ -1,4 +1,4 @@
-#include "content/BodyMeshes.h"
+#include "content/templates/BodyMeshes.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>

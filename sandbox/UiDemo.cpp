@@ -1,11 +1,10 @@
-#include "content/UiDemo.h"
+#include "sandbox/UiDemo.h"
 
 #include <string>
 
-#include "content/RenderDemo.h"
-#include "content/Sounds.h"
-#include "engine/app/Engine.h"
+#include "content/art/Sounds.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/frame/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,8 +13,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "sandbox/RenderDemo.h"
 
-namespace orb::content {
+namespace orb::sandbox {
 
 namespace {
 
@@ -57,7 +57,7 @@ Text& label(Scene& s, GameObject& parent, const char* name, std::string text, fl
 // Plays the click on the screen's audio source and writes `what` in the status line.
 auto feedback(Ref<AudioSource> sound, Ref<Text> status, std::string what) {
   return [sound, status, what = std::move(what)] {
-    if (AudioSource* a = sound.get()) a->playOneShot(gameSounds().clickSound);
+    if (AudioSource* a = sound.get()) a->playOneShot(content::gameSounds().clickSound);
     if (Text* t = status.get()) t->text = what;
   };
 }
@@ -166,4 +166,4 @@ void registerUiDemo() {
   });
 }
 
-}  // namespace orb::content
+}  // namespace orb::sandbox

@@ -1,13 +1,12 @@
-#include "content/PlacementAssets.h"
+#include "content/assets/PlacementAssets.h"
 
 #include <climits>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
-#include "content/AssetFields.h"
-#include "content/MarkerTemplates.h"
-#include "content/StreamingDemo.h"
+#include "content/assets/AssetFields.h"
+#include "content/templates/MarkerTemplates.h"
 #include "engine/scene/Scene.h"
 
 namespace orb::content {
@@ -104,7 +103,6 @@ void registerGeneration(Scene& scene) {
   const std::string dir = ORBITFALL_ASSET_DIR;
   gRules = loadObjectPlacingList(dir + "/" + kPlacementFile, scene);
   gStreaming = loadStreamingSettings(dir + "/" + kStreamingFile);
-  registerStreamingDemo();
 }
 
 std::shared_ptr<ObjectPlacingList> placementRules() {

@@ -7,7 +7,7 @@
 
 #include "engine/scene/Behaviour.h"
 
-namespace orb::content {
+namespace orb::sandbox {
 
 inline constexpr const char* kStreamingDemoScene = "Streaming";
 
@@ -44,4 +44,4 @@ class DemoStreamingLog : public Behaviour {
   std::uint64_t loggedRefreshes_ = 0;
 };
 
-}  // namespace orb::content
+}  // namespace orb::sandbox

@@ -1,15 +1,15 @@
-#include "content/BodyGallery.h"
+#include "sandbox/BodyGallery.h"
 
 #include "bodies/Asteroids.h"
 #include "bodies/BlackHole.h"
 #include "bodies/SolarSystem.h"
-#include "content/PlacementAssets.h"
+#include "content/assets/PlacementAssets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/scene/Scene.h"
 #include "generation/ObjectGenerator.h"
 
-namespace orb::content {
+namespace orb::sandbox {
 
 namespace {
 
@@ -48,9 +48,9 @@ void buildGallery(Scene& s, const std::string& name) {
 // height of a phone's view, with the star field under it.
 void buildField(Scene& s, int score) {
   addCameraAndLight(s, 40.0f);
-  const auto rules = placementRules();
+  const auto rules = content::placementRules();
   if (!rules) return;
-  const float size = static_cast<float>(streamingSettings().chunkSize);
+  const float size = static_cast<float>(content::streamingSettings().chunkSize);
   GameObject& chunk = s.create("Chunk");
   chunk.setActive(false);  // populated before the bodies wake, as the streamer does
   ObjectGenerator::GenerateObjectsInGame(*rules, size, chunk, {0, 0}, score);
@@ -71,4 +71,4 @@ void registerBodyGallery(const std::vector<std::string>& templateNames) {
   }
 }
 
-}  // namespace orb::content
+}  // namespace orb::sandbox

@@ -11,7 +11,7 @@ namespace orb {
 class Scene;
 }
 
-namespace orb::content {
+namespace orb::sandbox {
 
 inline constexpr const char* kRenderDemoScene = "RenderDemo";
 
@@ -51,4 +51,4 @@ class DemoLoop : public Behaviour {
   float angle_ = 0.0f;
 };
 
-}  // namespace orb::content
+}  // namespace orb::sandbox

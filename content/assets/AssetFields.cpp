@@ -1,4 +1,4 @@
-#include "content/AssetFields.h"
+#include "content/assets/AssetFields.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "content/Starfield.h"
+#include "content/art/Starfield.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/app/Engine.h"
+#include "engine/frame/Engine.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,12 +1,12 @@
-#include "content/CharacterAssets.h"
+#include "content/assets/CharacterAssets.h"
 
 #include <climits>
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "content/AssetFields.h"
-#include "content/CharacterPicture.h"
-#include "content/MeteorPieces.h"
+#include "content/art/CharacterPicture.h"
+#include "content/assets/AssetFields.h"
+#include "content/templates/MeteorPieces.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/scene/Scene.h"

@@ -1,4 +1,4 @@
-#include "content/BodyAssets.h"
+#include "content/assets/BodyAssets.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,10 +14,9 @@
 #include "bodies/CollectibleObject.h"
 #include "bodies/SingleAstroObject.h"
 #include "bodies/SolarSystem.h"
-#include "content/AssetFields.h"
-#include "content/BodyGallery.h"
-#include "content/BodyMaterials.h"
-#include "content/BodyTemplates.h"
+#include "content/assets/AssetFields.h"
+#include "content/templates/BodyMaterials.h"
+#include "content/templates/BodyTemplates.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
@@ -388,10 +387,6 @@ void registerBodies(Scene& scene) {
   const std::string dir = std::string(ORBITFALL_ASSET_DIR) + "/" + kBodiesDir;
   const std::string file = dir + "/" + kBodyTemplatesFile;
   registerBodyTemplates(readJsonFile(file), file, dir, scene);
-  std::vector<std::string> shown = gBodyTemplates;
-  for (const std::string& name : bodyPartNames())
-    shown.push_back(name);
-  registerBodyGallery(shown);
 }
 
 const std::vector<std::string>& bodyTemplateNames() {

@@ -1,9 +1,9 @@
-#include "content/DemoScene.h"
+#include "sandbox/DemoScene.h"
 
-#include "engine/app/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/scene/Scene.h"
 
-namespace orb::content {
+namespace orb::sandbox {
 
 void DemoSpinner::Update() {
   transform().rotate({0, degreesPerSecond * Engine::current().time.deltaTime, 0}, Space::World);
@@ -42,4 +42,4 @@ void registerDemoScene(Scene& scene) {
   });
 }
 
-}  // namespace orb::content
+}  // namespace orb::sandbox

@@ -1,8 +1,8 @@
-#include "content/RenderDemo.h"
+#include "sandbox/RenderDemo.h"
 
 #include <cmath>
 
-#include "engine/app/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -11,7 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 
-namespace orb::content {
+namespace orb::sandbox {
 
 namespace {
 
@@ -194,4 +194,4 @@ void registerRenderDemo() {
   Scene::registerBuilder(kRenderDemoScene, buildRenderDemo);
 }
 
-}  // namespace orb::content
+}  // namespace orb::sandbox

@@ -1,4 +1,4 @@
-#include "content/MeteorPieces.h"
+#include "content/templates/MeteorPieces.h"
 
 #include <array>
 #include <cmath>

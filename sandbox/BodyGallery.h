@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace orb::content {
+namespace orb::sandbox {
 
 inline constexpr const char* kGalleryPrefix = "Gallery:";
 
 // Registers "Gallery:<name>" for each of the given body templates.
 void registerBodyGallery(const std::vector<std::string>& templateNames);
 
-}  // namespace orb::content
+}  // namespace orb::sandbox

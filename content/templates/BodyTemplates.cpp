@@ -1,11 +1,11 @@
-#include "content/BodyTemplates.h"
+#include "content/templates/BodyTemplates.h"
 
 #include <cmath>
 #include <functional>
 #include <map>
 
-#include "content/BodyMaterials.h"
-#include "content/BodyMeshes.h"
+#include "content/templates/BodyMaterials.h"
+#include "content/templates/BodyMeshes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,4 +1,4 @@
-#include "content/BodyMaterials.h"
+#include "content/templates/BodyMaterials.h"
 
 #include <map>
 #include <stdexcept>

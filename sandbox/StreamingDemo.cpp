@@ -1,11 +1,11 @@
-#include "content/StreamingDemo.h"
+#include "sandbox/StreamingDemo.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "content/PlacementAssets.h"
-#include "engine/app/Engine.h"
+#include "content/assets/PlacementAssets.h"
 #include "engine/core/Log.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/scene/Scene.h"
@@ -14,7 +14,7 @@
 #include "player/CameraFollow.h"
 #include "player/PlayerMove.h"
 
-namespace orb::content {
+namespace orb::sandbox {
 
 namespace {
 bool gVerbose = false;
@@ -70,7 +70,7 @@ void DemoStreamingLog::logRefresh() const {
 
 void registerStreamingDemo() {
   Scene::registerBuilder(kStreamingDemoScene, [](Scene& s) {
-    const StreamingSettings& settings = streamingSettings();
+    const content::StreamingSettings& settings = content::streamingSettings();
     PlayerMove::score = 0;
     GameObject& background = s.create("Background");
     GameObject& viewer = s.create("Viewer");
@@ -93,11 +93,11 @@ void registerStreamingDemo() {
     streamer.viewer = viewer.ref();
     streamer.chunkSize = settings.chunkSize;
     streamer.maxViewDst = settings.maxViewDst;
-    streamer.objectPlacingListOriginal = placementRules();
+    streamer.objectPlacingListOriginal = content::placementRules();
     streamer.background = background.ref();
     map.add<DemoStreamingLog>().scorePerSecond = settings.demoScorePerSecond;
     map.setActive(true);
   });
 }
 
-}  // namespace orb::content
+}  // namespace orb::sandbox

@@ -7,7 +7,7 @@ namespace orb {
 class Scene;
 }
 
-namespace orb::content {
+namespace orb::sandbox {
 
 inline constexpr const char* kDemoScene = "Demo";
 
@@ -33,4 +33,4 @@ class DemoBlinker : public Behaviour {
 
 void registerDemoScene(Scene& scene);
 
-}  // namespace orb::content
+}  // namespace orb::sandbox

@@ -1,4 +1,4 @@
-#include "content/PlayerTemplates.h"
+#include "content/templates/PlayerTemplates.h"
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
