@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/scene/Scene.h"
+#include "game/SoundControl.h"
 #include "generation/TerrainGenerator.h"
 #include "player/CameraFollow.h"
 #include "player/PlayerMove.h"
@@ -55,15 +56,46 @@ void buildCamera(Scene& s, GameObject& player) {
   follow.target = player.ref();
   follow.height = gPlayer.cameraHeight;
   buildStarfield(s, eye);
-  // The run's music, wherever there is an audio system (the headless app's is silent and records
-  // what plays; engines without one, as in most tests, skip making the tracks).
-  if (Engine::current().system<AudioSystem>()) {
-    auto& music = eye.add<AudioSource>();
-    music.clip = gameSounds().music.front();
-    music.loop = true;
-    music.volume = 0.55f;
-    music.play();
+}
+
+// The sound control and its three sources (clicks on its own object, the run's music, the menu's
+// music); the player's effect source sits on the meteor and carries the fire loop. Without an audio
+// system (most tests) the clips are not made: the sources would play nothing anyway.
+SoundControl& buildSound(Scene& s, GameObject& player) {
+  const bool audible = Engine::current().system<AudioSystem>() != nullptr;
+  auto& effects = player.add<AudioSource>();
+  effects.loop = true;
+  effects.playOnAwake = true;
+  effects.volume = 0.8f;
+  GameObject& root = s.create("SoundControl");
+  root.setActive(false);
+  auto& click = root.add<AudioSource>();
+  click.volume = 0.7f;
+  auto& inGame = s.create("InGameMusic", root).add<AudioSource>();
+  inGame.loop = true;
+  inGame.volume = 0.55f;
+  auto& menu = s.create("MenuMusic", root).add<AudioSource>();
+  menu.loop = true;
+  menu.volume = 0.5f;
+  auto& sound = root.add<SoundControl>();
+  sound.playerAudioSource = effects;
+  sound.inGameMusicSource = inGame;
+  sound.menuMusicSource = menu;
+  if (audible) {
+    const GameSounds& clips = gameSounds();
+    effects.clip = clips.fire;
+    menu.clip = clips.menuMusic;
+    sound.music = clips.music;
+    sound.scoreSound = clips.scoreSound;
+    sound.clickSound = clips.clickSound;
+    sound.glass = clips.glass;
+    sound.ice = clips.ice;
+    sound.fire = clips.fire;
+    sound.hit = clips.hit;
+    sound.coin = clips.coin;
   }
+  root.setActive(true);
+  return sound;
 }
 
 void buildStreamer(Scene& s, GameObject& player) {
@@ -101,10 +133,12 @@ void registerMainScene(Scene& scene) {
     light.add<Light>();
     GameObject& player = buildPlayer(s);
     buildCamera(s, player);
+    SoundControl& sound = buildSound(s, player);
     // The streamer wakes before the meteor, hands it the run's working copy of the rules, and
     // the meteor's set-up then advances that copy.
     buildStreamer(s, player);
     player.setActive(true);
+    sound.PlaySound("bgMusic");
   });
 }
 
