@@ -1,10 +1,13 @@
 // orbitfall: the game. See engine/app/CommandLine.h for the options.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "content/Content.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/HeadlessApp.h"
+#include "engine/app/SdlWindow.h"
 #include "engine/app/WindowApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -31,6 +34,16 @@ int main(int argc, char** argv) {
   }
   if (!cl.dataDir.empty()) Paths::setDataDirOverride(cl.dataDir);
   if (!cl.configDir.empty()) Paths::setConfigDirOverride(cl.configDir);
+  if (!cl.assetsDir.empty()) Paths::setAssetsDirOverride(cl.assetsDir);
+  // The environment is read like the command line: a bad value is the caller's to fix.
+  if (const std::string problem = SdlWindow::glChoiceProblem(); !problem.empty()) {
+    std::fprintf(stderr, "orbitfall: %s\n", problem.c_str());
+    return 2;
+  }
+  if (std::string problem; Paths::assetsDir(&problem).empty()) {
+    std::fprintf(stderr, "orbitfall: %s\n", problem.c_str());
+    return cl.assetsDir.empty() && !std::getenv("ORBITFALL_ASSETS_DIR") ? 1 : 2;
+  }
 
   Engine engine;
   // In every mode: rendering also runs the particle systems and their stop actions.

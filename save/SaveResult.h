@@ -9,7 +9,11 @@
 namespace orb {
 
 struct SaveError {
+  // Io: the system could not write or read the file (no permission, no free file handle, a full
+  // disk); the file may be perfectly good. BadContent: the file was read and is no save record.
+  enum class Kind { Io, BadContent };
   std::string message;  // what failed and where (path, or byte offset in a stream)
+  Kind kind = Kind::BadContent;
 };
 
 template <class T>
@@ -30,6 +34,7 @@ class [[nodiscard]] SaveResult {
 
   // Only when !ok().
   const std::string& error() const { return std::get<1>(v_).message; }
+  SaveError::Kind errorKind() const { return std::get<1>(v_).kind; }
 
  private:
   std::variant<T, SaveError> v_;
@@ -44,6 +49,7 @@ class [[nodiscard]] SaveResult<void> {
   bool ok() const { return !error_; }
   explicit operator bool() const { return ok(); }
   const std::string& error() const { return error_->message; }
+  SaveError::Kind errorKind() const { return error_->kind; }
 
  private:
   std::optional<SaveError> error_;

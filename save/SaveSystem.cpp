@@ -32,30 +32,27 @@ fs::path SaveSystem::fullPath(std::string_view fileName) {
 SaveResult<void> SaveSystem::writeStream(const fs::path& path,
                                          const std::vector<std::uint8_t>& bytes) {
   WriteResult written = writeFileAtomic(path, bytes);
-  if (!written) return SaveError{written.error};
+  if (!written) return SaveError{written.error, SaveError::Kind::Io};
   return {};
 }
 
 SaveResult<std::optional<std::vector<std::uint8_t>>> SaveSystem::readStream(const fs::path& path) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) {
-    Log::line("save file not found in " + path.string());
-    return std::optional<std::vector<std::uint8_t>>();
+  sweepStaleTemporaries(path);
+  CheckedRead read = readFileChecked(path, kMaxFileSize);
+  switch (read.status) {
+    case CheckedRead::Status::Read:
+      return std::optional<std::vector<std::uint8_t>>(
+          std::vector<std::uint8_t>(read.content.begin(), read.content.end()));
+    case CheckedRead::Status::NotFound:
+      Log::line("save file not found in " + path.string());
+      return std::optional<std::vector<std::uint8_t>>();
+    case CheckedRead::Status::Failed:
+      return SaveError{read.error, SaveError::Kind::Io};
+    case CheckedRead::Status::NotAFile:
+    case CheckedRead::Status::TooLarge:
+      break;
   }
-  if (ec) return SaveError{"cannot look up " + path.string() + ": " + ec.message()};
-  if (status.type() != fs::file_type::regular) {
-    return SaveError{path.string() + " is not a regular file"};
-  }
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec) return SaveError{"cannot look up " + path.string() + ": " + ec.message()};
-  if (size > kMaxFileSize) {
-    return SaveError{path.string() + " holds " + std::to_string(size) +
-                     " bytes, more than any save file"};
-  }
-  auto bytes = readFileBytes(path);
-  if (!bytes) return SaveError{"cannot read " + path.string()};
-  return std::optional<std::vector<std::uint8_t>>(std::move(*bytes));
+  return SaveError{read.error, SaveError::Kind::BadContent};
 }
 
 void SaveSystem::setAside(const fs::path& path, const std::string& why) {
@@ -75,13 +72,19 @@ void SaveSystem::setAside(const fs::path& path, const std::string& why) {
             aside.string());
 }
 
+void SaveSystem::logUnreadable(const std::string& why) {
+  Log::line("save file cannot be read, left where it is: " + why);
+}
+
 SaveResult<void> SaveSystem::DeleteFile(const fs::path& path) {
   std::error_code ec;
   if (fs::is_directory(fs::symlink_status(path, ec))) {
-    return SaveError{"cannot delete " + path.string() + ": it is a folder"};
+    return SaveError{"cannot delete " + path.string() + ": it is a folder", SaveError::Kind::Io};
   }
   fs::remove(path, ec);
-  if (ec) return SaveError{"cannot delete " + path.string() + ": " + ec.message()};
+  if (ec) {
+    return SaveError{"cannot delete " + path.string() + ": " + ec.message(), SaveError::Kind::Io};
+  }
   return {};
 }
 

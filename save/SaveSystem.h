@@ -6,15 +6,23 @@
 //              folder, flushed, renamed over the old one): a crash or a full disk leaves the old
 //              file as it was, and a failure comes back to the caller.
 //   LoadData   no record when the file is missing (logged with the full path, nothing created);
-//              an error when it exists but cannot be read or holds another class.
+//              an error when it exists but cannot be read or holds another class. The error's
+//              kind tells a read the system refused (Io: no permission, no free file handle) from
+//              a file that is no save record (BadContent: garbage, another class, a folder, too
+//              large).
 //   LoadDataOrSetAside
-//              what the game's screens call: as LoadData, but an unreadable file is moved aside as
-//              "<name>.corrupt" (numbered when taken) and the answer is no record, so the game goes
-//              on as after a first launch and the bad file is kept for recovery.
+//              what the game's screens call: as LoadData, but a file whose content is bad is moved
+//              aside as "<name>.corrupt" (numbered when taken) and the answer is SetAside, so the
+//              game goes on as after a first launch with the bad file kept for recovery. A file
+//              that cannot be read for an I/O reason stays where it is (Unreadable): it may hold
+//              the player's progress, so the caller must not write a fresh record over it.
+//
+// Temporaries of writes cut short by a crash are removed by the next read or write of the name.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +30,23 @@
 #include "save/SaveResult.h"
 
 namespace orb {
+
+// What a read through the set-aside path found.
+template <class T>
+struct SaveRead {
+  enum class Outcome {
+    Record,      // `record` holds the file's record
+    NoFile,      // no file yet (a first launch)
+    SetAside,    // the content was bad; the file is now "<name>.corrupt..." (`error` says why)
+    Unreadable,  // the system refused the read (`error` gives its reason); the file is untouched
+  };
+  Outcome outcome = Outcome::NoFile;
+  std::optional<T> record;
+  std::string error;
+
+  // A fresh record may be written in the file's place: there is none, or it was set aside.
+  bool mayWrite() const { return outcome != Outcome::Unreadable; }
+};
 
 class SaveSystem {
  public:
@@ -37,19 +62,33 @@ class SaveSystem {
   static SaveResult<std::optional<T>> LoadData(std::string_view fileName) {
     const std::filesystem::path path = fullPath(fileName);
     auto bytes = readStream(path);
-    if (!bytes) return SaveError{bytes.error()};
+    if (!bytes) return SaveError{bytes.error(), bytes.errorKind()};
     if (!bytes.value()) return std::optional<T>();
     auto record = SaveCodec::decode<T>(*bytes.value());
-    if (!record) return SaveError{path.string() + ": " + record.error()};
+    if (!record)
+      return SaveError{path.string() + ": " + record.error(), SaveError::Kind::BadContent};
     return std::optional<T>(std::move(record).value());
   }
 
   template <class T>
-  static std::optional<T> LoadDataOrSetAside(std::string_view fileName) {
+  static SaveRead<T> LoadDataOrSetAside(std::string_view fileName) {
+    using Outcome = typename SaveRead<T>::Outcome;
     auto record = LoadData<T>(fileName);
-    if (record) return std::move(record).value();
-    setAside(fullPath(fileName), record.error());
-    return std::nullopt;
+    SaveRead<T> read;
+    if (record) {
+      read.record = std::move(record).value();
+      read.outcome = read.record ? Outcome::Record : Outcome::NoFile;
+      return read;
+    }
+    read.error = record.error();
+    if (record.errorKind() == SaveError::Kind::Io) {
+      logUnreadable(read.error);
+      read.outcome = Outcome::Unreadable;
+      return read;
+    }
+    setAside(fullPath(fileName), read.error);
+    read.outcome = Outcome::SetAside;
+    return read;
   }
 
   // `path` is taken as it is, not joined to the data folder. A missing file is no error.
@@ -65,6 +104,7 @@ class SaveSystem {
   static SaveResult<std::optional<std::vector<std::uint8_t>>> readStream(
       const std::filesystem::path& path);
   static void setAside(const std::filesystem::path& path, const std::string& why);
+  static void logUnreadable(const std::string& why);
 };
 
 }  // namespace orb

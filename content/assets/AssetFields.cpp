@@ -1,19 +1,93 @@
 #include "content/assets/AssetFields.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <vector>
 
 #include "engine/core/FileIO.h"
+#include "engine/core/Paths.h"
 
 namespace orb::content {
 
+namespace {
+// Where the parser is, for messages: one entry per open object or array.
+struct ParseFrame {
+  bool object = false;
+  std::string key;   // objects: the key being read
+  size_t index = 0;  // arrays: the element being read
+  std::set<std::string> keys;
+};
+
+std::string locationOf(const std::vector<ParseFrame>& frames) {
+  std::string path;
+  for (const ParseFrame& f : frames) {
+    if (f.object) {
+      path += (path.empty() ? "" : ".") + f.key;
+    } else {
+      path += "[" + std::to_string(f.index) + "]";
+    }
+  }
+  return path.empty() ? "(root)" : path;
+}
+
+struct DuplicateKey {
+  std::string path;
+};
+
+// nlohmann's messages start with "[json.exception.<kind>.<id>] "; the file and path say more.
+std::string plain(const char* what) {
+  std::string text = what;
+  if (text.rfind("[json.exception.", 0) == 0) {
+    if (size_t end = text.find("] "); end != std::string::npos) text.erase(0, end + 2);
+  }
+  return text;
+}
+}  // namespace
+
+std::string assetPath(const std::string& name) {
+  std::string problem;
+  const std::filesystem::path dir = Paths::assetsDir(&problem);
+  if (dir.empty()) throw AssetLoadError(problem);
+  return (dir / name).string();
+}
+
 nlohmann::json readJsonFile(const std::string& path) {
-  const auto text = readFileText(path);
-  if (!text) throw AssetLoadError(path + ": cannot be read");
+  const CheckedRead read = readFileChecked(path, kMaxAssetFileSize);
+  if (!read) throw AssetLoadError(read.error);
+  std::vector<ParseFrame> frames;
+  using Event = nlohmann::json::parse_event_t;
+  auto track = [&frames](int, Event event, nlohmann::json& parsed) {
+    switch (event) {
+      case Event::object_start:
+      case Event::array_start:
+        frames.push_back(ParseFrame{event == Event::object_start, {}, 0, {}});
+        break;
+      case Event::key: {
+        ParseFrame& f = frames.back();
+        f.key = parsed.get<std::string>();
+        if (!f.keys.insert(f.key).second) throw DuplicateKey{locationOf(frames)};
+        break;
+      }
+      case Event::object_end:
+      case Event::array_end:
+        frames.pop_back();
+        if (!frames.empty() && !frames.back().object) ++frames.back().index;
+        break;
+      case Event::value:
+        if (!frames.empty() && !frames.back().object) ++frames.back().index;
+        break;
+    }
+    return true;
+  };
   try {
-    return nlohmann::json::parse(*text);
+    return nlohmann::json::parse(read.content, track);
+  } catch (const DuplicateKey& d) {
+    throw AssetLoadError(path + ": " + d.path + ": appears twice in its object");
   } catch (const nlohmann::json::parse_error& e) {
-    throw AssetLoadError(path + ": (root): not valid JSON: " + e.what());
+    throw AssetLoadError(path + ": (root): not valid JSON: " + plain(e.what()));
+  } catch (const nlohmann::json::exception& e) {  // a number beyond a double, bad UTF-8, ...
+    throw AssetLoadError(path + ": " + locationOf(frames) + ": " + plain(e.what()));
   }
 }
 

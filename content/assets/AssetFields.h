@@ -2,6 +2,7 @@
 // Reading configuration assets from JSON with every field checked. A bad file stops start-up with
 // one message that names the file, the JSON path and the problem, for example
 //   assets/placement.json: objectsSettings[3].radius: must be > 0
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -13,7 +14,15 @@ struct AssetLoadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Parses a whole file; a missing file or bad JSON is an AssetLoadError.
+// Asset files are a few kilobytes; a larger one is refused unread.
+constexpr std::uintmax_t kMaxAssetFileSize = 1 << 20;
+
+// The file `name` in the assets folder (Paths::assetsDir); an AssetLoadError when there is none.
+std::string assetPath(const std::string& name);
+
+// Parses a whole file. An AssetLoadError, starting with the file, when it is missing, not a regular
+// file (a folder, FIFO or device is never read), over kMaxAssetFileSize, not valid JSON, holds a
+// number beyond a double's range, or repeats a key within one object.
 nlohmann::json readJsonFile(const std::string& path);
 
 // One JSON object of an asset. Each read marks its key; finish() rejects the keys nobody read,

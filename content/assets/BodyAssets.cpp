@@ -384,7 +384,7 @@ void registerBodyTemplates(const nlohmann::json& doc, const std::string& file,
 
 void registerBodies(Scene& scene) {
   registerBodyParts(scene);
-  const std::string dir = std::string(ORBITFALL_ASSET_DIR) + "/" + kBodiesDir;
+  const std::string dir = assetPath(kBodiesDir);
   const std::string file = dir + "/" + kBodyTemplatesFile;
   registerBodyTemplates(readJsonFile(file), file, dir, scene);
 }

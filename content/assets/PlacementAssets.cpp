@@ -100,9 +100,8 @@ StreamingSettings loadStreamingSettings(const std::string& path) {
 
 void registerGeneration(Scene& scene) {
   registerMarkerTemplates(scene);
-  const std::string dir = ORBITFALL_ASSET_DIR;
-  gRules = loadObjectPlacingList(dir + "/" + kPlacementFile, scene);
-  gStreaming = loadStreamingSettings(dir + "/" + kStreamingFile);
+  gRules = loadObjectPlacingList(assetPath(kPlacementFile), scene);
+  gStreaming = loadStreamingSettings(assetPath(kStreamingFile));
 }
 
 std::shared_ptr<ObjectPlacingList> placementRules() {

@@ -1,5 +1,6 @@
 #include "content/assets/PlayerAssets.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "content/assets/AssetFields.h"
@@ -11,12 +12,24 @@ namespace orb::content {
 
 namespace {
 
+// A spin axis: three finite components within +-kMaxDirectionComponent (only its direction counts),
+// not all zero.
+constexpr double kMaxDirectionComponent = 1000.0;
+
 Vector3 direction(const nlohmann::json& v, const std::string& file, const std::string& path) {
   if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
       !v[2].is_number()) {
     throw AssetLoadError(file + ": " + path + ": must be [x, y, z]");
   }
-  const Vector3 d(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+  Vector3 d;
+  for (int i = 0; i < 3; ++i) {
+    const double c = v[static_cast<size_t>(i)].get<double>();
+    if (!(std::fabs(c) <= kMaxDirectionComponent)) {  // also NaN
+      throw AssetLoadError(file + ": " + path + "[" + std::to_string(i) +
+                           "]: must be within -1000..1000");
+    }
+    d[i] = static_cast<float>(c);
+  }
   if (!(glm::length(d) > 0.0f)) throw AssetLoadError(file + ": " + path + ": must not be zero");
   return d;
 }

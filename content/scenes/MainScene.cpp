@@ -2,6 +2,7 @@
 
 #include "content/art/Sounds.h"
 #include "content/art/Starfield.h"
+#include "content/assets/AssetFields.h"
 #include "content/assets/CharacterAssets.h"
 #include "content/assets/PlacementAssets.h"
 #include "content/templates/PlayerTemplates.h"
@@ -124,8 +125,8 @@ const PlayerSettings& playerSettings() {
 
 void registerMainScene(Scene& scene) {
   registerPlayerTemplates(scene);
-  gCharacters = loadCharacters(ORBITFALL_ASSET_DIR "/characters.json", scene);
-  gPlayer = loadPlayerSettings(ORBITFALL_ASSET_DIR "/player.json", scene);
+  gCharacters = loadCharacters(assetPath("characters.json"), scene);
+  gPlayer = loadPlayerSettings(assetPath("player.json"), scene);
 
   Scene::registerBuilder(kMainScene, [](Scene& s) {
     GameObject& light = s.create("Directional Light");

@@ -25,19 +25,24 @@ bool parseSize(const std::string& text, int& width, int& height) {
 }
 }  // namespace
 
+std::uint64_t framesFor(double seconds, double dt) {
+  return static_cast<std::uint64_t>(std::llround(seconds / dt));
+}
+
 std::string usage() {
   return "usage: orbitfall [options]\n"
          "  --headless          run without a window (a summary line is printed at the end)\n"
-         "  --seconds S         stop after S seconds of game time (S > 0)\n"
+         "  --seconds S         stop after S seconds of game time (1/120 <= S <= 1e9)\n"
          "  --frames N          stop after N frames (N > 0)\n"
          "  --seed N            seed the shared random generator (N >= 0)\n"
          "  --data-dir DIR      folder of the save files (or ORBITFALL_DATA_DIR)\n"
          "  --config-dir DIR    folder of the stored settings (or ORBITFALL_CONFIG_DIR)\n"
+         "  --assets-dir DIR    folder of the game's assets/*.json (or ORBITFALL_ASSETS_DIR)\n"
          "  --scene NAME        scene to load at start\n"
          "  --verbose           more log lines\n"
          "  --screenshot FILE   write the frame at --at seconds as a PNG (window only; frames\n"
          "                      until then are fixed 1/60 s steps, so the picture repeats)\n"
-         "  --at SECONDS        when to take the screenshot (>= 0, within --seconds)\n"
+         "  --at SECONDS        when to take the screenshot (0 to 1e9, within --seconds)\n"
          "  --window-size WxH   window size (default 540x960)\n"
          "  --help              this text\n";
 }
@@ -64,8 +69,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--seconds") {
       double s = 0;
-      if (value(v) && (!parseNumber(v, s) || !std::isfinite(s) || s <= 0)) {
-        r.error = "--seconds needs a positive number, not \"" + v + "\"";
+      if (value(v) && (!parseNumber(v, s) || !std::isfinite(s) || s < 0 || s > kMaxSeconds ||
+                       framesFor(s, kFrameSeconds) == 0)) {
+        r.error =
+            "--seconds needs a number of seconds that makes at least one frame of 1/60 s "
+            "(so >= 1/120) and is at most 1e9, not \"" +
+            v + "\"";
       }
       o.seconds = s;
     } else if (a == "--frames") {
@@ -84,14 +93,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       value(o.dataDir);
     } else if (a == "--config-dir") {
       value(o.configDir);
+    } else if (a == "--assets-dir") {
+      value(o.assetsDir);
     } else if (a == "--scene") {
       value(o.scene);
     } else if (a == "--screenshot") {
       value(o.screenshot);
     } else if (a == "--at") {
       double s = 0;
-      if (value(v) && (!parseNumber(v, s) || !std::isfinite(s) || s < 0)) {
-        r.error = "--at needs a number of seconds >= 0, not \"" + v + "\"";
+      if (value(v) && (!parseNumber(v, s) || !std::isfinite(s) || s < 0 || s > kMaxSeconds)) {
+        r.error = "--at needs a number of seconds from 0 to 1e9, not \"" + v + "\"";
       }
       o.screenshotAt = s;
     } else if (a == "--window-size") {

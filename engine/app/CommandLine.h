@@ -1,15 +1,25 @@
 #pragma once
 // The command line of the game:
 //   orbitfall [--headless] [--seconds S | --frames N] [--seed N] [--data-dir DIR]
-//             [--config-dir DIR] [--scene NAME] [--verbose] [--help]
+//             [--config-dir DIR] [--assets-dir DIR] [--scene NAME] [--verbose] [--help]
 //             [--screenshot FILE --at SECONDS] [--window-size WxH]
-// Unknown options and bad values are errors; the caller prints usage() and exits with 2.
+// Unknown options and bad values are errors; the caller prints usage() and exits with 2. Numbers
+// are plain decimal (no sign, spaces or hexadecimal); times must give at least one frame of
+// kFrameSeconds and stay within kMaxSeconds, where frame time still adds up exactly.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace orb {
+
+// The frame length of headless runs and of the fixed steps before a screenshot.
+inline constexpr double kFrameSeconds = 1.0 / 60.0;
+inline constexpr double kMaxSeconds = 1e9;  // about 31 years
+
+// Frames that a run of `seconds` takes at `dt` (rounded to the nearest); `seconds` within
+// [0, kMaxSeconds].
+std::uint64_t framesFor(double seconds, double dt);
 
 struct CommandLine {
   bool headless = false;
@@ -20,6 +30,7 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::string dataDir;
   std::string configDir;
+  std::string assetsDir;
   std::string scene;
   // Window only: write the frame at `screenshotAt` seconds of frame time to this PNG file.
   std::string screenshot;

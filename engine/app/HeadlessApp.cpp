@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/app/CommandLine.h"
+
 namespace orb {
 
 std::string RunSummary::line() const {
@@ -15,8 +17,11 @@ std::string RunSummary::line() const {
 RunSummary runHeadless(Engine& engine, const HeadlessRun& run) {
   RunSummary s;
   const auto start = std::chrono::steady_clock::now();
-  const auto limit =
-      run.maxFrames ? run.maxFrames : static_cast<std::uint64_t>(run.seconds / run.dt + 0.5);
+  // The command line keeps seconds within range; anything else runs no frame rather than a
+  // conversion the language leaves undefined.
+  const bool inRange = run.seconds >= 0 && run.seconds <= kMaxSeconds;
+  const std::uint64_t limit =
+      run.maxFrames ? run.maxFrames : (inRange ? framesFor(run.seconds, run.dt) : 0);
   for (; s.frames < limit; ++s.frames) {
     engine.runFrame(run.dt);
     s.simulatedSeconds += run.dt;

@@ -34,7 +34,17 @@ SdlWindow::~SdlWindow() {
   if (initialized_) SDL_QuitSubSystem(kSubsystems);
 }
 
+std::string SdlWindow::glChoiceProblem() {
+  const char* want = std::getenv("ORBITFALL_GL");
+  if (!want || !*want || std::string(want) == "core" || std::string(want) == "es") return {};
+  return "ORBITFALL_GL must be \"core\" or \"es\" (or unset), not \"" + std::string(want) + "\"";
+}
+
 bool SdlWindow::open(const WindowOptions& o) {
+  if (std::string problem = glChoiceProblem(); !problem.empty()) {
+    error_ = problem;
+    return false;
+  }
   // Touches reach the game as touches only; the mouse as the mouse only (we make it finger 0).
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -44,6 +54,17 @@ bool SdlWindow::open(const WindowOptions& o) {
     return false;
   }
   initialized_ = true;
+  // With no display SDL falls back to drivers that draw nowhere; a window nobody sees is no window.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") &&
+      !(asked && std::string(asked) == driver)) {
+    error_ = std::string(
+                 "no display (DISPLAY and WAYLAND_DISPLAY unset or not answering; SDL "
+                 "offered only its invisible \"") +
+             driver + "\" driver)";
+    return false;
+  }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // ORBITFALL_GL=es asks for ES first: the web build's GL, checked on the desktop.

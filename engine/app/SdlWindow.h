@@ -36,8 +36,13 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   // Opens the window and makes its GL context current. False, with error(), when there is no
-  // display or no usable GL.
+  // display (SDL's invisible "offscreen" and "dummy" drivers count as none unless SDL_VIDEODRIVER
+  // asks for them), no usable GL, or ORBITFALL_GL holds an unknown value.
   bool open(const WindowOptions& options);
+
+  // ORBITFALL_GL: unset, empty or "core" (OpenGL 3.3 core first) or "es" (OpenGL ES 3.0 first).
+  // Empty when it is one of those, else the message for the player.
+  static std::string glChoiceProblem();
   const std::string& error() const { return error_; }
   bool isGles() const { return gles_; }
 

@@ -59,6 +59,9 @@ WindowResult runWindow(Engine& engine, const WindowRun& run) {
 
   Time& time = engine.time;
   if (time.targetFrameRate <= 0) time.targetFrameRate = 60;
+  // The summary counts the frame time the engine ran, which a stop signal or a hitch longer than
+  // Time::maximumDeltaTime does not stretch.
+  const double startTime = time.unscaledTime;
   bool shotPending = !run.screenshotPath.empty();
   bool shotFailed = false;
   auto last = Clock::now();
@@ -81,7 +84,7 @@ WindowResult runWindow(Engine& engine, const WindowRun& run) {
     window.fillInput(engine.input, dt);
     engine.runFrame(dt);
     ++result.frames;
-    result.seconds += dt;
+    result.seconds = time.unscaledTime - startTime;
 
     gl.render(*rs, window.drawableWidth(), window.drawableHeight());
     if (shotPending && time.unscaledTime + kTimeEpsilon >= run.screenshotAt) {

@@ -1,5 +1,6 @@
 #include "engine/core/Settings.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
@@ -13,11 +14,15 @@ namespace fs = std::filesystem;
 
 namespace {
 std::optional<std::map<std::string, int>> gValues;
+// The file could not be read for a reason of the system's (not its content): it may hold good
+// choices, so this session keeps its changes in memory rather than write over it.
+bool gKeepFile = false;
 
 void quarantine(const fs::path& file, const std::string& why) {
   fs::path bad = file;
   bad += ".bad";
   std::error_code ec;
+  fs::remove(bad, ec);  // the newest bad file is the one worth looking at
   fs::rename(file, bad, ec);
   Log::line("settings file " + file.string() + " " + why + "; defaults used" +
             (ec ? "" : ", bad file kept as " + bad.string()));
@@ -25,22 +30,36 @@ void quarantine(const fs::path& file, const std::string& why) {
 
 std::map<std::string, int> readFile(const fs::path& file) {
   std::map<std::string, int> values;
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return values;
-  std::optional<std::string> text = readFileText(file);
-  if (!text) {
-    quarantine(file, "is unreadable");
-    return values;
+  sweepStaleTemporaries(file);
+  const CheckedRead read = readFileChecked(file, Settings::kMaxFileSize);
+  switch (read.status) {
+    case CheckedRead::Status::Read:
+      break;
+    case CheckedRead::Status::NotFound:
+      return values;
+    case CheckedRead::Status::Failed:
+      gKeepFile = true;
+      Log::line("settings file cannot be read (" + read.error +
+                "); defaults used, the file is left as it is and not written this session");
+      return values;
+    case CheckedRead::Status::NotAFile:
+    case CheckedRead::Status::TooLarge:
+      quarantine(file, read.error.substr(file.string().size() + 2));
+      return values;
   }
-  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+  nlohmann::json doc = nlohmann::json::parse(read.content, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     quarantine(file, "is not a JSON object");
     return values;
   }
   for (auto& [key, v] : doc.items()) {
-    if (!v.is_number_integer() || v.get<long long>() < INT32_MIN ||
-        v.get<long long>() > INT32_MAX) {
-      quarantine(file, "has a value that is not an integer at \"" + key + "\"");
+    // Unsigned first: 2^64 - 1 would otherwise come back as -1.
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                          : v.is_number_integer() && v.get<std::int64_t>() >= INT32_MIN &&
+                                v.get<std::int64_t>() <= INT32_MAX;
+    if (!fits) {
+      quarantine(file, "has a value that is not a 32-bit integer at \"" + key + "\"");
       return {};
     }
     values[key] = v.get<int>();
@@ -54,6 +73,10 @@ std::map<std::string, int>& values() {
 }
 
 void save() {
+  if (gKeepFile) {
+    Log::line("settings not saved: " + Settings::filePath().string() + " could not be read");
+    return;
+  }
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [k, v] : values())
     doc[k] = v;
@@ -87,6 +110,7 @@ void Settings::deleteKey(const std::string& key) {
 
 void Settings::reload() {
   gValues.reset();
+  gKeepFile = false;
 }
 
 }  // namespace orb

@@ -1,8 +1,12 @@
 #pragma once
 // Stored settings: string keys to integers, kept across launches in "settings.json" in the settings
 // folder (Paths::configDir). The file is read on first use and written whole, atomically, after
-// every change. A file that cannot be read or parsed is moved aside as "settings.json.bad" (with a
-// log line) and the defaults are used; nothing here ever stops the game.
+// every change. A file whose content is bad (not JSON, a value that is no 32-bit integer, larger
+// than kMaxFileSize, a folder or device in its place) is moved aside as "settings.json.bad" (with a
+// log line) and the defaults are used. A file the system will not let us read is left alone and not
+// written over for the rest of the session. Nothing here ever stops the game. Any stored integer
+// reads back as it is; callers decide what an unexpected one means.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,6 +25,8 @@ class Settings {
   static void reload();
 
   static constexpr const char* kFileName = "settings.json";
+  // A few keys take a few hundred bytes; anything near this is not ours.
+  static constexpr std::uintmax_t kMaxFileSize = 64 * 1024;
 };
 
 }  // namespace orb

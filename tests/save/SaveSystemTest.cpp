@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <random>
 
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
@@ -87,13 +94,14 @@ TEST_F(SaveSystemTest, UnreadableFilesAreErrorsAndStayAsTheyAre) {
     const char* error;
   } cases[] = {
       {"player.dta", "player.dta: byte 0: expected the SerializationHeader"},
-      {"huge.dta", "more than any save file"},
-      {"folder.dta", "is not a regular file"},
+      {"huge.dta", "larger than 1048576 bytes"},
+      {"folder.dta", "is a folder, not a regular file"},
   };
   for (const Case& c : cases) {
     auto r = SaveSystem::LoadData<PlayerData>(c.file);
     ASSERT_FALSE(r) << c.file;
     EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
+    EXPECT_EQ(r.errorKind(), SaveError::Kind::BadContent) << c.file;
   }
   auto other = SaveSystem::LoadData<CharactersData>("other.dta");
   ASSERT_FALSE(other);
@@ -104,24 +112,137 @@ TEST_F(SaveSystemTest, UnreadableFilesAreErrorsAndStayAsTheyAre) {
 TEST_F(SaveSystemTest, SetAsideMovesABadFileAndAnswersNoRecord) {
   const fs::path save = data.path() / "player.dta";
   writeRaw(save, "garbage one");
-  EXPECT_FALSE(SaveSystem::LoadDataOrSetAside<PlayerData>("player.dta").has_value());
+  auto first = SaveSystem::LoadDataOrSetAside<PlayerData>("player.dta");
+  EXPECT_EQ(first.outcome, SaveRead<PlayerData>::Outcome::SetAside);
+  EXPECT_FALSE(first.record.has_value());
+  EXPECT_TRUE(first.mayWrite());
   ASSERT_EQ(Log::lines().size(), 1u);
   EXPECT_NE(Log::lines()[0].find(save.string()), std::string::npos) << Log::lines()[0];
   EXPECT_NE(Log::lines()[0].find(save.string() + ".corrupt"), std::string::npos);
 
   writeRaw(save, "garbage two");  // a second bad file does not overwrite the first one kept
-  EXPECT_FALSE(SaveSystem::LoadDataOrSetAside<PlayerData>("player.dta").has_value());
+  EXPECT_FALSE(SaveSystem::LoadDataOrSetAside<PlayerData>("player.dta").record.has_value());
   EXPECT_EQ(data.entries(), (Strings{"player.dta.corrupt", "player.dta.corrupt.1"}));
   EXPECT_EQ(fileBytes(save.string() + ".corrupt"), test::str("garbage one"));
 
   // The game then goes on as after a first launch.
   ASSERT_TRUE(SaveSystem::SaveData(PlayerData(0, 0, false), "player.dta"));
-  EXPECT_EQ(SaveSystem::LoadDataOrSetAside<PlayerData>("player.dta"), PlayerData(0, 0, false));
+  auto fresh = SaveSystem::LoadDataOrSetAside<PlayerData>("player.dta");
+  EXPECT_EQ(fresh.outcome, SaveRead<PlayerData>::Outcome::Record);
+  EXPECT_EQ(fresh.record, PlayerData(0, 0, false));
 
   Log::clear();  // a missing file is no reason to move anything
-  EXPECT_FALSE(SaveSystem::LoadDataOrSetAside<CharactersData>("characters.dta").has_value());
+  auto none = SaveSystem::LoadDataOrSetAside<CharactersData>("characters.dta");
+  EXPECT_EQ(none.outcome, SaveRead<CharactersData>::Outcome::NoFile);
+  EXPECT_TRUE(none.mayWrite());
   EXPECT_EQ(Log::count("save file not found in "), 1);
   EXPECT_EQ(data.entries().size(), 3u);
+}
+
+// A good save that the system will not let us read stays in place and is reported as unreadable,
+// with the system's reason; the caller is told not to write over it. Each case runs in a child
+// process, which may drop its rights or its file handles without harming the test program.
+TEST_F(SaveSystemTest, SavesTheSystemCannotReadStayWhereTheyAre) {
+  const fs::path save = data.path() / "player.dta";
+  const Bytes good = SaveCodec::encode(PlayerData(77, 5, true));
+  struct Case {
+    const char* name;
+    const char* reason;
+    void (*deny)(const fs::path& save);
+  } cases[] = {
+      {"no read permission", "Permission denied",
+       [](const fs::path& file) {
+         fs::permissions(file, fs::perms::none);
+         if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(90);  // root reads anything
+       }},
+      {"no free file handle", "Too many open files",
+       [](const fs::path&) {
+         const int lowestFree = ::dup(0);
+         ::close(lowestFree);
+         rlimit limit{};
+         ::getrlimit(RLIMIT_NOFILE, &limit);
+         limit.rlim_cur = static_cast<rlim_t>(lowestFree);
+         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(91);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(writeFileAtomic(save, good));
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      c.deny(save);
+      auto read = SaveSystem::LoadDataOrSetAside<PlayerData>("player.dta");
+      const std::string report = read.error + "|" + (read.mayWrite() ? "may write" : "keep");
+      if (::write(pipeFds[1], report.data(), report.size()) < 0) ::_exit(92);
+      ::_exit(read.outcome == SaveRead<PlayerData>::Outcome::Unreadable ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    std::string report;
+    char buf[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;)
+      report.append(buf, static_cast<size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << report;
+    EXPECT_NE(report.find(save.string()), std::string::npos) << report;
+    EXPECT_NE(report.find(c.reason), std::string::npos) << report;
+    EXPECT_NE(report.find("|keep"), std::string::npos) << report;
+    fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(data.entries(), Strings{"player.dta"});  // not moved aside
+    EXPECT_EQ(fileBytes(save), good);
+  }
+}
+
+// A writer killed at random moments, again and again: the file always holds a whole record, never
+// an older one than was there before the writer started, and no temporary outlives the next read.
+TEST_F(SaveSystemTest, WritersKilledAtRandomLoseNothingAndLeaveNoTemporaries) {
+  constexpr int kKills = 150;
+  constexpr std::int32_t kEntries = 20000;  // 80 KB: kills land inside writes too
+  auto recordOf = [](std::int32_t generation) {
+    return CharactersData(std::vector<std::int32_t>(kEntries, generation));
+  };
+  // Kills land anywhere in the first few writes of each writer, however fast this machine writes.
+  const auto before = std::chrono::steady_clock::now();
+  ASSERT_TRUE(SaveSystem::SaveData(recordOf(0), "characters.dta"));
+  const auto oneWrite = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - before);
+  std::mt19937 rng(12345);
+  std::uniform_int_distribution<long> delayUs(0, std::max<long>(1000, 4 * oneWrite.count()));
+  std::int32_t seen = 0;
+  size_t mostTemporaries = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      for (std::int32_t g = seen + 1;; ++g) {
+        if (!SaveSystem::SaveData(recordOf(g), "characters.dta")) ::_exit(1);
+      }
+    }
+    ::usleep(static_cast<useconds_t>(delayUs(rng)));
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+    mostTemporaries = std::max(mostTemporaries, data.entries().size() - 1);
+
+    auto back = SaveSystem::LoadData<CharactersData>("characters.dta");
+    ASSERT_TRUE(back) << back.error();
+    ASSERT_TRUE(back.value().has_value());
+    const std::vector<std::int32_t>& entries = back.value()->getCharacters();
+    ASSERT_EQ(entries.size(), static_cast<size_t>(kEntries));
+    ASSERT_EQ(std::count(entries.begin(), entries.end(), entries[0]), kEntries) << "a torn record";
+    ASSERT_GE(entries[0], seen) << "an older record came back after kill " << kill;
+    seen = entries[0];
+    ASSERT_EQ(data.entries(), Strings{"characters.dta"}) << "after kill " << kill;
+  }
+  EXPECT_LE(mostTemporaries, 1u);
+  EXPECT_GT(seen, 0);  // the writers did get writes through
 }
 
 TEST_F(SaveSystemTest, DeleteFileTakesAFullPath) {
