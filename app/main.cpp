@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Content.h"
+#include "content/art/Sounds.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/app/SdlWindow.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     return cl.assetsDir.empty() && !std::getenv("ORBITFALL_ASSETS_DIR") ? 1 : 2;
   }
 
+  content::prepareSounds();  // off the start-up path: the first frame never waits for synthesis
   Engine engine;
   // In every mode: rendering also runs the particle systems and their stop actions.
   content::installSystems(engine, !cl.headless);

@@ -1,7 +1,11 @@
 #pragma once
-// The game's sounds, synthesised in code at start-up: no sound files, nothing downloaded. Each has
-// a fixed recipe, so every run hears the same clips. Effects are mono and short; the music tracks
-// are stereo loops.
+// The game's sounds, synthesised from the recipes in SoundRecipes.cpp: no sound files, nothing
+// downloaded. Each recipe is fixed, so every run hears the same clips. Effects are mono and short;
+// the music tracks are stereo loops.
+//
+// Making every clip takes tens of milliseconds. Each is made once, when first asked for or on the
+// worker thread prepareSounds() starts, and kept in the user's cache folder (Paths::cacheDir()), so
+// later launches read it back instead of making it.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,13 +29,23 @@ struct GameSounds {
   std::vector<ClipRef> all() const;
 };
 
-// Names of the clips makeSound makes, effects first, then music.
+// Names of the clips, in the recipes' order: effects first, then music.
 const std::vector<std::string>& soundNames();
-// A fresh clip by name; null for a name not in soundNames().
+// A freshly synthesised clip by name (the cache is not used); null for a name not in soundNames().
 ClipRef makeSound(std::string_view name);
-// Every clip (tens of milliseconds of work).
+// Every clip, freshly synthesised.
 GameSounds makeGameSounds();
-// Made on first use and kept for the rest of the program, so scene reloads reuse them.
+
+// Starts making every clip not yet made on a worker thread; later calls do nothing. The program
+// calls it at start-up; without it clips are made when first asked for.
+void prepareSounds();
+// The kept clip by name, made (or read from the cache) now if the worker has not got to it, and
+// waited for if the worker is making it; null for an unknown name.
+ClipRef sound(std::string_view name);
+// The kept clip when it is already made; null while it is not (and for an unknown name), and the
+// worker then makes it next.
+ClipRef soundIfReady(std::string_view name);
+// Every kept clip (waits for all of them). Scene reloads reuse them.
 const GameSounds& gameSounds();
 
 }  // namespace orb::content

@@ -19,7 +19,7 @@
 namespace orb {
 
 struct Instrument {
-  Tone tone;            // a note replaces its frequency; its duration comes from the steps held
+  Tone tone = {};       // a note replaces its frequency; its duration comes from the steps held
   float gate = 0.8f;    // part of the held steps the note is down before it releases
   float accent = 1.4f;  // volume factor of an accented step
 };
@@ -38,8 +38,8 @@ struct Song {
   int bars = 4;
   float swing = 0.0f;  // every second step comes this part of a step late
   bool stereo = true;
-  Echo echo;
-  std::vector<Track> tracks;
+  Echo echo = {};
+  std::vector<Track> tracks = {};
 
   float stepSeconds() const { return 60.0f / bpm / static_cast<float>(stepsPerBeat); }
   int steps() const { return bars * beatsPerBar * stepsPerBeat; }

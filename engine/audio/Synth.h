@@ -54,8 +54,8 @@ struct Tone {
   float vibratoDepth = 0.0f;  // semitones
   float duty = 0.5f;          // Square: part of the cycle that is high
   float duration = 0.1f;      // seconds held, before the release
-  Envelope envelope;
-  Filter filter;
+  Envelope envelope = {};
+  Filter filter = {};
   float volume = 0.5f;  // peak amplitude
   float pan = 0.0f;     // -1 left .. 1 right (stereo buffers)
   int unison = 1;       // oscillators per note, spread over `detune` cents

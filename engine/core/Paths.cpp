@@ -45,6 +45,11 @@ fs::path xdgConfig() {
   fs::path base = xdgBase("XDG_CONFIG_HOME", ".config");
   return (base.empty() ? fs::current_path() : base) / "orbitfall";
 }
+
+fs::path xdgCache() {
+  fs::path base = xdgBase("XDG_CACHE_HOME", ".cache");
+  return (base.empty() ? fs::current_path() : base) / "orbitfall";
+}
 }  // namespace
 
 void Paths::setDataDirOverride(const fs::path& dir) {
@@ -92,6 +97,11 @@ fs::path Paths::configDir() {
   if (!gConfigOverride.empty()) return ensure(gConfigOverride);
   if (fs::path env = fromEnv("ORBITFALL_CONFIG_DIR"); !env.empty()) return ensure(env);
   return ensure(xdgConfig());
+}
+
+fs::path Paths::cacheDir() {
+  if (fs::path env = fromEnv("ORBITFALL_CACHE_DIR"); !env.empty()) return ensure(env);
+  return ensure(xdgCache());
 }
 
 }  // namespace orb

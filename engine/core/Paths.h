@@ -1,8 +1,9 @@
 #pragma once
-// Where the game keeps its files: the private data folder (save files) and the settings folder.
-// Each is, in order of precedence: the command-line option (--data-dir / --config-dir), the
-// environment (ORBITFALL_DATA_DIR / ORBITFALL_CONFIG_DIR), then the per-user default (the XDG
-// folders; an empty or relative XDG_* value counts as unset).
+// Where the game keeps its files: the private data folder (save files), the settings folder and the
+// cache folder (files the game can always make again, such as synthesised clips). Each is, in order
+// of precedence: the command-line option (--data-dir / --config-dir; none for the cache), the
+// environment (ORBITFALL_DATA_DIR / ORBITFALL_CONFIG_DIR / ORBITFALL_CACHE_DIR), then the per-user
+// default (the XDG folders; an empty or relative XDG_* value counts as unset).
 //
 // And where the game's own assets (assets/*.json) are read from: --assets-dir, else
 // ORBITFALL_ASSETS_DIR, else beside the executable in an installed layout
@@ -22,6 +23,7 @@ class Paths {
   // folder can be found.
   static std::filesystem::path dataDir();
   static std::filesystem::path configDir();
+  static std::filesystem::path cacheDir();
 
   static void setAssetsDirOverride(const std::filesystem::path& dir);
   // The assets folder by the order above; empty (and `problem` says why) when the folder named by

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "content/art/Sounds.h"
 #include "engine/audio/WavFile.h"
@@ -38,6 +39,19 @@ TEST(GameSounds, EveryNamedClipIsMadeAndTheSameEachTime) {
     ASSERT_NE(fresh, nullptr) << name;
     EXPECT_EQ(fresh->samples(), kept->samples()) << name << " differs between two makings";
   }
+}
+
+// A clip asked for without waiting is made on the worker, then handed out as the kept one.
+TEST(GameSounds, AClipAskedForWithoutWaitingArrivesFromTheWorker) {
+  EXPECT_EQ(content::soundIfReady("nothing"), nullptr);
+  ClipRef clip;
+  for (int i = 0; i < 6000 && !clip; ++i) {
+    clip = content::soundIfReady("coin");
+    if (!clip) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip, content::sound("coin"));
+  EXPECT_EQ(clip->samples(), content::makeSound("coin")->samples());
 }
 
 TEST(GameSounds, ClipsSoundWithinRangeAndEffectsEndInSilence) {
