@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     return cl.assetsDir.empty() && !std::getenv("ORBITFALL_ASSETS_DIR") ? 1 : 2;
   }
 
-  content::prepareSounds();  // off the start-up path: the first frame never waits for synthesis
+  content::prepareSounds();  // on a worker while the scene is built (read back from the cache once
+                             // made)
   Engine engine;
   // In every mode: rendering also runs the particle systems and their stop actions.
   content::installSystems(engine, !cl.headless);
