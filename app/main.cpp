@@ -6,6 +6,7 @@
 
 #include "content/Content.h"
 #include "content/art/Sounds.h"
+#include "content/assets/AdAssets.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/app/SdlWindow.h"
@@ -51,7 +52,12 @@ int main(int argc, char** argv) {
   Engine engine;
   // In every mode: rendering also runs the particle systems and their stop actions.
   content::installSystems(engine, !cl.headless);
+  // The ad network's thread stops before the engine and the statics it reports to go.
+  struct AdsOff {
+    ~AdsOff() { content::uninstallAds(); }
+  } adsOff;
   try {
+    content::installAds(cl.adsMode);
     content::registerAll(engine.scene);
     sandbox::registerAll(engine.scene, cl.verbose);
   } catch (const std::exception& e) {  // a bad asset: its message names file, path and problem

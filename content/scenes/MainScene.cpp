@@ -5,6 +5,7 @@
 #include "content/assets/AssetFields.h"
 #include "content/assets/CharacterAssets.h"
 #include "content/assets/PlacementAssets.h"
+#include "content/screens/AdOverlay.h"
 #include "content/templates/PlayerTemplates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -140,6 +141,7 @@ void registerMainScene(Scene& scene) {
     buildStreamer(s, player);
     player.setActive(true);
     sound.PlaySound("bgMusic");
+    buildAdOverlay(s);
   });
 }
 

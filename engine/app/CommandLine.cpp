@@ -44,6 +44,9 @@ std::string usage() {
          "                      until then are fixed 1/60 s steps, so the picture repeats)\n"
          "  --at SECONDS        when to take the screenshot (0 to 1e9, within --seconds)\n"
          "  --window-size WxH   window size (default 540x960)\n"
+         "  --ads MODE          the local ad network: normal (loads take 1-3 s, 90 % fill),\n"
+         "                      instant, never (no ad ever loads) or flaky (every other load\n"
+         "                      fails); default: \"mode\" in assets/ads.json\n"
          "  --help              this text\n";
 }
 
@@ -108,6 +111,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--window-size") {
       if (value(v) && !parseSize(v, o.windowWidth, o.windowHeight)) {
         r.error = "--window-size needs WIDTHxHEIGHT in pixels (16 to 16384), not \"" + v + "\"";
+      }
+    } else if (a == "--ads") {
+      if (value(v) && !(o.adsMode = parseAdNetworkMode(v))) {
+        r.error = "--ads needs normal, instant, never or flaky, not \"" + v + "\"";
       }
     } else {
       r.error = "unknown option \"" + a + "\"";

@@ -2,7 +2,7 @@
 // The command line of the game:
 //   orbitfall [--headless] [--seconds S | --frames N] [--seed N] [--data-dir DIR]
 //             [--config-dir DIR] [--assets-dir DIR] [--scene NAME] [--verbose] [--help]
-//             [--screenshot FILE --at SECONDS] [--window-size WxH]
+//             [--screenshot FILE --at SECONDS] [--window-size WxH] [--ads MODE]
 // Unknown options and bad values are errors; the caller prints usage() and exits with 2. Numbers
 // are plain decimal (no sign, spaces or hexadecimal); times must give at least one frame of
 // kFrameSeconds and stay within kMaxSeconds, where frame time still adds up exactly.
@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/ads/SimulatedAdNetwork.h"
 
 namespace orb {
 
@@ -37,6 +39,8 @@ struct CommandLine {
   std::optional<double> screenshotAt;
   int windowWidth = 540;
   int windowHeight = 960;
+  // How the local advertising network behaves; none: as assets/ads.json says.
+  std::optional<AdNetworkMode> adsMode;
 };
 
 struct CommandLineResult {

@@ -1,10 +1,13 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace orb {
 namespace {
+// Lines may come from any thread (the advertising network's events arrive on its own).
 struct Sink {
+  std::mutex mutex;
   std::vector<std::string> lines;
   bool echo = true;
 };
@@ -16,6 +19,7 @@ Sink& sink() {
 
 void Log::line(std::string_view text) {
   Sink& s = sink();
+  std::lock_guard lock(s.mutex);
   if (s.echo) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
   }
@@ -23,19 +27,27 @@ void Log::line(std::string_view text) {
   s.lines.emplace_back(text);
 }
 
-const std::vector<std::string>& Log::lines() {
-  return sink().lines;
+std::vector<std::string> Log::lines() {
+  Sink& s = sink();
+  std::lock_guard lock(s.mutex);
+  return s.lines;
 }
 void Log::clear() {
-  sink().lines.clear();
+  Sink& s = sink();
+  std::lock_guard lock(s.mutex);
+  s.lines.clear();
 }
 void Log::setEchoToStderr(bool echo) {
-  sink().echo = echo;
+  Sink& s = sink();
+  std::lock_guard lock(s.mutex);
+  s.echo = echo;
 }
 
 int Log::count(std::string_view fragment) {
+  Sink& s = sink();
+  std::lock_guard lock(s.mutex);
   int n = 0;
-  for (const auto& l : sink().lines)
+  for (const auto& l : s.lines)
     n += l.find(fragment) != std::string::npos ? 1 : 0;
   return n;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The debug log: plain text lines. Every line goes to stderr (unless muted, as tests do) and to an
-// in-memory sink that tests read back.
+// in-memory sink that tests read back. Any thread may write.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +11,8 @@ class Log {
  public:
   static void line(std::string_view text);
 
-  // The in-memory sink, oldest first. It keeps the most recent lines only (kMaxLines).
-  static const std::vector<std::string>& lines();
+  // A copy of the in-memory sink, oldest first. It keeps the most recent lines only (kMaxLines).
+  static std::vector<std::string> lines();
   static void clear();
   static void setEchoToStderr(bool echo);
   // Number of lines in the sink that contain `fragment`.

@@ -11,15 +11,16 @@ namespace orb {
 namespace {
 
 TEST(CommandLine, ParsesTheOptions) {
-  const auto r =
-      parseCommandLine(std::vector<std::string>{"--headless", "--seconds", "2.5", "--seed", "7",
-                                                "--data-dir", "/tmp/d", "--config-dir", "c"});
+  const auto r = parseCommandLine(std::vector<std::string>{"--headless", "--seconds", "2.5",
+                                                           "--seed", "7", "--data-dir", "/tmp/d",
+                                                           "--config-dir", "c", "--ads", "flaky"});
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_TRUE(r.options.headless);
   EXPECT_DOUBLE_EQ(r.options.seconds.value(), 2.5);
   EXPECT_EQ(r.options.seed.value(), 7u);
   EXPECT_EQ(r.options.dataDir, "/tmp/d");
   EXPECT_EQ(r.options.configDir, "c");
+  EXPECT_EQ(r.options.adsMode, AdNetworkMode::Flaky);
 }
 
 TEST(CommandLine, RejectsBadValues) {
@@ -37,6 +38,8 @@ TEST(CommandLine, RejectsBadValues) {
       {"--data-dir"},
       {"--data-dir", ""},
       {"--frames", "3", "--seconds", "1"},
+      {"--ads"},
+      {"--ads", "sometimes"},
   };
   for (const auto& args : bad) {
     SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));

@@ -1,0 +1,30 @@
+#pragma once
+// The rewarded advertisements' settings (assets/ads.json): the two ad unit ids, the local
+// network's mode and behaviour, and the back-off of the retries after a failed load. Loading
+// checks every field and throws AssetLoadError with the file, the JSON path and the problem.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "ads/AdSettings.h"
+#include "engine/ads/SimulatedAdNetwork.h"
+
+namespace orb::content {
+
+struct AdAssets {
+  AdSettings manager;
+  SimulatedAdNetwork::Options network;
+};
+
+AdAssets parseAdAssets(const nlohmann::json& doc, const std::string& file);
+AdAssets loadAdAssets(const std::string& path);
+
+// Loads assets/ads.json, hands the manager its settings and installs the local network in the
+// file's mode or in `mode` when given. Throws AssetLoadError on a bad file.
+void installAds(std::optional<AdNetworkMode> mode);
+// Stops the network (its thread) before the program ends.
+void uninstallAds();
+
+}  // namespace orb::content
