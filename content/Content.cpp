@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/assets/BodyAssets.h"
+#include "content/assets/EnemyAssets.h"
 #include "content/assets/PlacementAssets.h"
 #include "content/scenes/MainScene.h"
 #include "engine/audio/AudioSystem.h"
@@ -15,7 +16,8 @@ namespace orb::content {
 void registerAll(Scene& scene) {
   registerBodies(scene);
   registerGeneration(scene);  // after the bodies' templates: stand-ins fill only free names
-  registerMainScene(scene);   // after the placement rules it streams
+  registerEnemies(scene);
+  registerMainScene(scene);  // after the placement rules it streams
 }
 
 void installSystems(Engine& engine, bool speakers) {

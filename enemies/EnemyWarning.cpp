@@ -1,0 +1,155 @@
+#include "enemies/EnemyWarning.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "enemies/Enemy.h"
+#include "engine/frame/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/OverlayDrawList.h"
+#include "engine/render/RenderSystem.h"
+#include "player/PlayerMove.h"
+
+namespace orb {
+
+namespace {
+
+constexpr const char* kKillTag = "MeteorEnemy";
+// Proportions of the marker, in marker sizes.
+constexpr float kInset = 0.45f;  // the tip's distance from the screen's edge
+constexpr float kArrowLength = 0.55f;
+constexpr float kArrowHalfWidth = 0.4f;
+constexpr float kBadgeGap = 0.62f;    // from the arrow's base to the badge's centre
+constexpr float kBadgeRadius = 0.5f;  // centre to corner of the warning triangle
+constexpr float kOutline = 0.09f;
+constexpr float kPulseHz = 2.5f;
+
+void triangle(OverlayDrawList& list, Vector2 a, Vector2 b, Vector2 c, const Color& color) {
+  const Vector2 corners[4] = {a, b, c, c};
+  const Vector2 uvs[4] = {};
+  list.addQuad(corners, uvs, color);
+}
+
+void box(OverlayDrawList& list, Vector2 centre, Vector2 half, const Color& color) {
+  list.addRect({centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y}, color);
+}
+
+// An upright triangle of circumradius r around `c`.
+void upright(OverlayDrawList& list, Vector2 c, float r, const Color& color) {
+  const float h = r * 0.8660254f;  // sin 60
+  triangle(list, {c.x - h, c.y - r * 0.5f}, {c.x + h, c.y - r * 0.5f}, {c.x, c.y + r}, color);
+}
+
+}  // namespace
+
+EnemyWarning::EnemyWarning(const EnemyWarning& other)
+    : Behaviour(other),
+      spawner(other.spawner),
+      playerScript(other.playerScript),
+      gameCamera(other.gameCamera),
+      markerSize(other.markerSize),
+      color(other.color),
+      markColor(other.markColor) {}
+
+void EnemyWarning::Awake() {
+  RenderSystem* rs = RenderSystem::current();
+  if (!rs || overlay_) return;
+  const Ref<EnemyWarning> self(this);
+  overlay_ = rs->addOverlay(kOverlayOrder, [self](OverlayDrawList& list, Vector2 screen) {
+    if (const EnemyWarning* w = self.get()) w->draw(list, screen);
+  });
+}
+
+void EnemyWarning::onDestroy() {
+  if (!overlay_) return;
+  if (RenderSystem* rs = RenderSystem::current()) rs->removeOverlay(overlay_);
+  overlay_ = 0;
+}
+
+std::optional<EnemyWarning::Placement> EnemyWarning::place(const CameraView& view,
+                                                           const Vector3& enemy,
+                                                           const Vector3& velocity,
+                                                           const Vector3& player, float inset) {
+  if (!(glm::dot(velocity, player - enemy) > 0.0f)) return std::nullopt;
+  const Vector3 p = view.worldToScreenPoint(enemy);
+  const Vector2 size = view.screenSize;
+  const bool onScreen = p.z > 0.0f && p.x >= 0.0f && p.x <= size.x && p.y >= 0.0f && p.y <= size.y;
+  if (onScreen) return std::nullopt;
+  const Vector2 middle = size * 0.5f;
+  Vector2 d = Vector2(p.x, p.y) - middle;
+  if (p.z < 0.0f) d = -d;  // behind the camera the projection mirrors
+  const float length = glm::length(d);
+  if (length < 1e-4f) return std::nullopt;
+  d /= length;
+  // Along d from the middle to the inset rectangle's border.
+  const Vector2 half = glm::max(middle - Vector2(inset), Vector2(0.0f));
+  float t = std::numeric_limits<float>::max();
+  if (std::fabs(d.x) > 1e-6f) t = std::min(t, half.x / std::fabs(d.x));
+  if (std::fabs(d.y) > 1e-6f) t = std::min(t, half.y / std::fabs(d.y));
+  return Placement{middle + d * t, d};
+}
+
+std::optional<Vector3> EnemyWarning::threatPosition() const {
+  const Enemy* e = spawner.get();
+  const GameObject* root = e ? e->currentEnemy().get() : nullptr;
+  if (!root) return std::nullopt;
+  if (!e->currentKind() || !e->currentKind()->multipleObjects) {
+    if (!root->compareTag(kKillTag)) return std::nullopt;
+    return root->transform().position();
+  }
+  Vector3 sum(0.0f);
+  int count = 0;
+  for (const GameObject* member : root->children()) {
+    if (!member->compareTag(kKillTag)) continue;
+    sum += member->transform().position();
+    ++count;
+  }
+  if (count == 0) return std::nullopt;
+  return sum / static_cast<float>(count);
+}
+
+std::optional<EnemyWarning::Placement> EnemyWarning::current(const Vector2& screenSize) const {
+  if (!isActiveAndEnabled()) return std::nullopt;
+  const PlayerMove* player = playerScript.get();
+  if (!player || !player->alive) return std::nullopt;
+  const Enemy* e = spawner.get();
+  if (!e || !e->isActiveAndEnabled()) return std::nullopt;
+  const std::optional<Vector3> at = threatPosition();
+  if (!at) return std::nullopt;
+  const Camera* camera = gameCamera ? gameCamera.get() : Camera::main();
+  if (!camera) return std::nullopt;
+  const float s = markerSize * std::min(screenSize.x, screenSize.y);
+  return place(camera->view(screenSize), *at, e->velocity(), player->transform().position(),
+               s * kInset);
+}
+
+void EnemyWarning::draw(OverlayDrawList& list, Vector2 screenSize) const {
+  const std::optional<Placement> p = current(screenSize);
+  if (!p) return;
+  const double now = Engine::current().time.unscaledTime;
+  const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(now * kPulseHz * 6.2831853));
+  const float s = markerSize * std::min(screenSize.x, screenSize.y) * (1.0f + 0.1f * pulse);
+  const Vector2 d = p->direction;
+  const Vector2 side(-d.y, d.x);
+  Color fill = color;
+  fill.a *= 0.8f + 0.2f * pulse;
+
+  // The arrow head, outlined, its tip on the enemy's line.
+  const Vector2 tip = p->tip;
+  const Vector2 base = tip - d * (s * kArrowLength);
+  const float o = s * kOutline;
+  triangle(list, tip + d * o, base - d * o + side * (s * kArrowHalfWidth + o * 1.6f),
+           base - d * o - side * (s * kArrowHalfWidth + o * 1.6f), markColor);
+  triangle(list, tip, base + side * (s * kArrowHalfWidth), base - side * (s * kArrowHalfWidth),
+           fill);
+
+  // The warning triangle behind it, upright whatever the direction, with its exclamation mark.
+  const Vector2 badge = base - d * (s * kBadgeGap);
+  upright(list, badge, s * (kBadgeRadius + kOutline * 1.8f), markColor);
+  upright(list, badge, s * kBadgeRadius, fill);
+  box(list, badge + Vector2(0.0f, s * 0.1f), Vector2(s * 0.045f, s * 0.15f), markColor);
+  box(list, badge - Vector2(0.0f, s * 0.16f), Vector2(s * 0.05f, s * 0.05f), markColor);
+}
+
+}  // namespace orb
