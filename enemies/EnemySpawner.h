@@ -59,7 +59,7 @@ class EnemySpawner : public Behaviour {
   // What is flying now (the root of the current enemy, its velocity and aim point), for the
   // warning marker and the tests.
   const Ref<GameObject>& currentEnemy() const { return objectInstanced; }
-  const Vector3& velocity() const { return moveDirection; }
+  const Vector3& currentVelocity() const { return moveDirection; }
   const Vector3& aimPoint() const { return center; }
   const std::shared_ptr<const EnemyConfiguration>& currentKind() const { return objConf; }
 

@@ -120,7 +120,7 @@ std::optional<EnemyWarning::Placement> EnemyWarning::current(const Vector2& scre
   const Camera* camera = gameCamera ? gameCamera.get() : Camera::main();
   if (!camera) return std::nullopt;
   const float s = markerSize * std::min(screenSize.x, screenSize.y);
-  return place(camera->view(screenSize), *at, e->velocity(), player->transform().position(),
+  return place(camera->view(screenSize), *at, e->currentVelocity(), player->transform().position(),
                s * kInset);
 }
 

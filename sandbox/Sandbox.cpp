@@ -5,8 +5,10 @@
 
 #include "content/assets/BodyAssets.h"
 #include "content/templates/BodyTemplates.h"
+#include "content/templates/EnemyTemplates.h"
 #include "sandbox/BodyGallery.h"
 #include "sandbox/DemoScene.h"
+#include "sandbox/EnemyDemo.h"
 #include "sandbox/RenderDemo.h"
 #include "sandbox/StreamingDemo.h"
 #include "sandbox/UiDemo.h"
@@ -18,9 +20,12 @@ void registerAll(Scene& scene, bool verbose) {
   registerRenderDemo();
   registerUiDemo();
   registerStreamingDemo();
+  registerEnemyDemo();
   setStreamingDemoVerbose(verbose);
   std::vector<std::string> shown = content::bodyTemplateNames();
   for (const std::string& name : content::bodyPartNames())
+    shown.push_back(name);
+  for (const std::string& name : content::enemyTemplateNames())
     shown.push_back(name);
   registerBodyGallery(shown);
 }

@@ -16,7 +16,7 @@ constexpr const char* kTag = "MeteorEnemy";
 
 struct EnemyMaterials {
   MaterialRef basalt = [] {
-    MaterialRef m = Material::lit({0.1f, 0.075f, 0.09f, 1}, "EnemyBasalt");
+    MaterialRef m = Material::lit({0.13f, 0.1f, 0.115f, 1}, "EnemyBasalt");
     m->setFloat("_Smoothness", 0.12f);
     m->setFloat("_Rim", 0.15f);
     return m;
@@ -28,8 +28,8 @@ struct EnemyMaterials {
     return m;
   }();
   MaterialRef whiteHot = [] {
-    MaterialRef m = Material::unlit({1.0f, 0.78f, 0.7f, 1}, "EnemyWhiteHot");
-    m->setColor("_EmissionColor", {1.0f, 0.5f, 0.4f, 1});
+    MaterialRef m = Material::unlit({1.0f, 0.66f, 0.5f, 1}, "EnemyWhiteHot");
+    m->setColor("_EmissionColor", {0.5f, 0.2f, 0.1f, 1});
     return m;
   }();
   MaterialRef rim = Material::additive({1.0f, 0.1f, 0.16f, 0.34f}, "EnemyRim");
@@ -56,7 +56,7 @@ MeshRef rockMesh(const Look& look) {
   RockShape shape;
   shape.subdivisions = 3;
   shape.amplitude = look.amplitude;
-  shape.frequency = 2.1f;
+  shape.frequency = 2.6f;
   shape.octaves = 3;
   shape.seed = look.seed;
   return Meshes::rock(shape);
@@ -132,11 +132,11 @@ GameObject& groupRoot(Scene& s) {
 }
 
 const Look kLooks[] = {
-    {"EnemyBoulder", 71, 0.36f, 0.43f, false, 0.35f, 0.75f},
-    {"EnemyDart", 83, 0.42f, 0.41f, true, 0.5f, 0.7f},
-    {"EnemyShardA", 91, 0.34f, 0.43f, false, 0.3f, 0.6f},
-    {"EnemyShardB", 97, 0.38f, 0.42f, false, 0.3f, 0.6f},
-    {"EnemyShardC", 103, 0.3f, 0.44f, false, 0.3f, 0.6f},
+    {"EnemyBoulder", 71, 0.44f, 0.455f, false, 0.35f, 0.75f},
+    {"EnemyDart", 83, 0.5f, 0.45f, true, 0.5f, 0.7f},
+    {"EnemyShardA", 91, 0.42f, 0.455f, false, 0.3f, 0.6f},
+    {"EnemyShardB", 97, 0.46f, 0.45f, false, 0.3f, 0.6f},
+    {"EnemyShardC", 103, 0.4f, 0.46f, false, 0.3f, 0.6f},
 };
 
 }  // namespace
