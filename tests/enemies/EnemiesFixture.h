@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
 #include "engine/frame/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
