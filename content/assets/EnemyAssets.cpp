@@ -268,7 +268,7 @@ void EnemySettings::applyTo(EnemyWarning& w) const {
 
 void registerEnemies(Scene& scene) {
   registerEnemyTemplates(scene);
-  const std::string dir = std::string(ORBITFALL_ASSET_DIR) + "/" + kEnemiesDir;
+  const std::string dir = assetPath(kEnemiesDir);
   const std::string file = dir + "/" + kEnemySpawnersFile;
   gSettings = parseEnemySettings(readJsonFile(file), file, dir, scene);
 }
