@@ -1,5 +1,10 @@
 #include "content/Content.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/assets/AssetFields.h"
 #include "content/assets/BodyAssets.h"
 #include "content/assets/EnemyAssets.h"
 #include "content/assets/PlacementAssets.h"
@@ -13,9 +18,26 @@
 
 namespace orb::content {
 
+namespace {
+// The stand-ins that fill names no body asset made are for looking at the streamer alone; in the
+// game a rule placing one means a body list went missing from the bodies' templates.
+void requirePlacedBodies() {
+  const std::vector<std::string>& bodies = bodyTemplateNames();
+  const auto& rules = placementRules()->objectsSettings;
+  for (size_t i = 0; i < rules.size(); ++i) {
+    const std::string name = rules[i].objectParent ? rules[i].objectParent->name() : "";
+    if (std::find(bodies.begin(), bodies.end(), name) != bodies.end()) continue;
+    throw AssetLoadError(assetPath(std::string(kBodiesDir) + "/" + kBodyTemplatesFile) +
+                         ": (root): makes no body template \"" + name + "\", which " +
+                         kPlacementFile + " objectsSettings[" + std::to_string(i) + "] places");
+  }
+}
+}  // namespace
+
 void registerAll(Scene& scene) {
   registerBodies(scene);
   registerGeneration(scene);  // after the bodies' templates: stand-ins fill only free names
+  requirePlacedBodies();
   registerEnemies(scene);
   registerMainScene(scene);  // after the placement rules it streams
 }

@@ -35,6 +35,9 @@ constexpr int kMaxAsteroids = 64;
 constexpr int kMaxEmittersPerRing = 360;
 // A drawn scale below a tenth is cut to 0: an invisible body that could still be touched.
 constexpr float kSmallestScale = 0.1f;
+// A body a hundred times its model's size already fills the view; larger ones only make the
+// physics and the break-ups crawl.
+constexpr float kLargestScale = 100.0f;
 // Orbital speed, spin and distance bounds that keep a system on screen and legible.
 constexpr float kMaxDistance = 1000.0f;
 constexpr float kMaxSpeed = 3600.0f;
@@ -138,9 +141,9 @@ std::shared_ptr<SolarSystemConfiguration> parseSolarSystemConfiguration(const nl
   }
   std::tie(d.minDst, d.maxDst) = range(f, "minDst", "maxDst", 0.0f, kMaxDistance);
   std::tie(d.PlanetsMinScale, d.PlanetsMaxScale) =
-      range(f, "PlanetsMinScale", "PlanetsMaxScale", kSmallestScale, kFloatMax);
+      range(f, "PlanetsMinScale", "PlanetsMaxScale", kSmallestScale, kLargestScale);
   std::tie(d.SunMinScale, d.SunMaxScale) =
-      range(f, "SunMinScale", "SunMaxScale", kSmallestScale, kFloatMax);
+      range(f, "SunMinScale", "SunMaxScale", kSmallestScale, kLargestScale);
   std::tie(d.PlanetsMinTVelocity, d.PlanetsMaxTVelocity) =
       range(f, "PlanetsMinTVelocity", "PlanetsMaxTVelocity", -kMaxSpeed, kMaxSpeed);
   std::tie(d.PlanetsMinRVelocity, d.PlanetsMaxRVelocity) =
@@ -159,7 +162,8 @@ std::shared_ptr<SingleAstroObjectConfiguration> parseSingleAstroObjectConfigurat
   c->models = templateList(f, "models", scene);
   c->materials = materialList(f, "materials");
   c->randomScale = f.boolean("randomScale");
-  std::tie(c->minScale, c->maxScale) = range(f, "minScale", "maxScale", kSmallestScale, kFloatMax);
+  std::tie(c->minScale, c->maxScale) =
+      range(f, "minScale", "maxScale", kSmallestScale, kLargestScale);
   c->zRotation = f.number("zRotation", -360.0f, 360.0f);
   c->scoreGived = scoreOf(f);
   c->hasImpulse = f.boolean("hasImpulse");
@@ -185,7 +189,7 @@ std::shared_ptr<AsteroidsConfiguration> parseAsteroidsConfiguration(const nlohma
   c->materials = materialList(f, "materials");
   requireNonEmpty(f, "materials", c->materials.size(), "one is drawn for every field");
   c->scoreGived = scoreOf(f);
-  c->incremmentOfScale = f.number("incremmentOfScale", -kFloatMax, kFloatMax);
+  c->incremmentOfScale = f.number("incremmentOfScale", -kLargestScale, kLargestScale);
   c->minNumOfAsteroids = static_cast<int>(f.integer("minNumOfAsteroids", 0, kMaxAsteroids));
   c->maxNumOfAsteroids = static_cast<int>(f.integer("maxNumOfAsteroids", 0, kMaxAsteroids + 1));
   if (c->maxNumOfAsteroids < c->minNumOfAsteroids) {
@@ -195,7 +199,7 @@ std::shared_ptr<AsteroidsConfiguration> parseAsteroidsConfiguration(const nlohma
     requireNonEmpty(f, "asteroidsModels", c->asteroidsModels.size(), "the count can be above 0");
   }
   std::tie(c->AsteroidsMinScale, c->AsteroidsMaxScale) =
-      range(f, "AsteroidsMinScale", "AsteroidsMaxScale", kSmallestScale, kFloatMax);
+      range(f, "AsteroidsMinScale", "AsteroidsMaxScale", kSmallestScale, kLargestScale);
   // Declared max first, as the asset lists them.
   c->maxDst = f.number("maxDst", 0.0f, kMaxDistance);
   c->minDst = f.number("minDst", 0.0f, kMaxDistance);

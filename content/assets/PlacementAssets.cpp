@@ -19,6 +19,11 @@ constexpr const char* kStelarObjects[] = {"Planet", "SolarSystem", "Asteroids",
 // Bounds that keep a chunk's sampling and streaming affordable.
 constexpr int kMaxRejectionSamples = 1000;
 constexpr int kMaxChunksVisibleInViewDst = 8;
+// Sampling places about (chunk size / radius)^2 bodies per chunk: below this radius a chunk would
+// take seconds to fill.
+constexpr float kSmallestRadius = 1.0f;
+// The scale a rule may give its bodies, as for the bodies' own scales.
+constexpr float kLargestScale = 100.0f;
 
 std::shared_ptr<ObjectPlacingList> gRules;
 StreamingSettings gStreaming;
@@ -36,14 +41,16 @@ ObjectData parseRule(AssetFields& f, const Scene& scene) {
   r.objectParent = scene.findTemplate(templateName);
   if (!r.objectParent) f.fail("objectParent", "no template named \"" + templateName + "\"");
   r.radius = f.number("radius", 0.0f, kFloatMax, true);
+  if (r.radius < kSmallestRadius) f.fail("radius", "must be >= 1");
   r.minRadius = f.number("minRadius", 0.0f, kFloatMax, true);
+  if (r.minRadius < kSmallestRadius) f.fail("minRadius", "must be >= 1");
   r.rejectionSamples = static_cast<int>(f.integer("rejectionSamples", 1, kMaxRejectionSamples));
   r.radiusIncremment = f.number("radiusIncremment", 0.0f, kFloatMax);
   r.radiusDecremment = f.number("radiusDecremment", 0.0f, kFloatMax);
   r.scalable = f.boolean("scalable");
-  r.initialScale = f.number("initialScale", 0.0f, kFloatMax, true);
+  r.initialScale = f.number("initialScale", 0.0f, kLargestScale, true);
   r.offsetScoreForScale = f.number("offsetScoreForScale", -kFloatMax, kFloatMax);
-  r.minScale = f.number("minScale", 0.0f, kFloatMax, true);
+  r.minScale = f.number("minScale", 0.0f, kLargestScale, true);
   // The scale formula divides by this; zero or below would make scales infinite or growing.
   if (r.scalable && !(static_cast<float>(r.maxScoreToAppear) + r.offsetScoreForScale > 0.0f)) {
     f.fail("offsetScoreForScale",
@@ -62,6 +69,8 @@ std::shared_ptr<ObjectPlacingList> parseObjectPlacingList(const nlohmann::json& 
   auto list = std::make_shared<ObjectPlacingList>();
   list->autoUpdate = root.optionalBoolean("autoUpdate", false);
   const nlohmann::json& rules = root.array("objectsSettings");
+  if (rules.empty())
+    root.fail("objectsSettings", "must hold at least one rule (space stays empty)");
   for (size_t i = 0; i < rules.size(); ++i) {
     AssetFields rule(rules[i], file, elementPath("objectsSettings", i));
     list->objectsSettings.push_back(parseRule(rule, scene));

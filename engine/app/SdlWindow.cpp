@@ -1,6 +1,8 @@
 #include "engine/app/SdlWindow.h"
 
 #include <SDL.h>  // window, events, GL context, game controllers
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +25,24 @@ struct ContextKind {
 };
 constexpr ContextKind kKinds[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
                                   {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+
+// The leak checker names a leak's library from the libraries loaded at exit. The GL driver and
+// the libraries it pulls in are unloaded when the context goes, which would leave their own
+// allocations nameless and so beyond a suppression by library (tests/lsan.supp). Under the
+// sanitizers they stay loaded to the end.
+void keepLibrariesLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name) {
+          if (void* h = ::dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
+            ::dlclose(h);
+        }
+        return 0;
+      },
+      nullptr);
+#endif
+}
 }  // namespace
 
 SdlWindow::SdlWindow() = default;
@@ -99,6 +119,7 @@ bool SdlWindow::open(const WindowOptions& o) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  keepLibrariesLoaded();
   setVSync(false);
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
     if (SDL_IsGameController(i)) openController(i);

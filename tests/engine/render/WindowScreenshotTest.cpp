@@ -107,11 +107,11 @@ TEST_P(WindowScreenshot, ObjectsHaveTheirColoursAndTheRestIsBackground) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const auto png = dir / "demo.png";
-  // Mesa and D-Bus keep a few allocations to the end of the process; they are not ours.
+  // With the leak check on: Mesa's and D-Bus's own leftovers are suppressed (tests/lsan.supp).
   // Each run looks for a free display from its own starting number, so parallel test runs do
   // not race for the same one; a lost race (Xvfb failing to start) is tried once more.
   const std::string command =
-      std::string(es ? "ORBITFALL_GL=es " : "") + "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " +
+      std::string(es ? "ORBITFALL_GL=es " : "") + "ASAN_OPTIONS=detect_leaks=1 xvfb-run -a -n " +
       std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1280x1024x24' " +
       std::string(ORBITFALL_BINARY) + " --scene RenderDemo --screenshot " + png.string() +
       " --at 1 --seconds 1 --data-dir " + dir.string() + " --config-dir " + dir.string();
