@@ -102,8 +102,9 @@ TEST_P(WindowScreenshot, ObjectsHaveTheirColoursAndTheRestIsBackground) {
   const std::string xvfb = shell("command -v xvfb-run", status);
   ASSERT_EQ(status, 0) << "xvfb-run is missing: scripts/deps installs it";
 
-  const auto dir = std::filesystem::temp_directory_path() /
-                   (std::string("orbitfall-screenshot-test-") + GetParam());
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      (std::string("orbitfall-screenshot-test-") + GetParam() + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const auto png = dir / "demo.png";
