@@ -1,5 +1,7 @@
 #include "player/CameraFollow.h"
 
+#include "engine/frame/Engine.h"
+
 namespace orb {
 
 void CameraFollow::Start() {
@@ -9,7 +11,9 @@ void CameraFollow::Start() {
 
 void CameraFollow::LateUpdate() {
   if (const GameObject* t = target.get()) {
-    const Vector3 p = t->transform().position();
+    // Where the target is drawn: an Interpolated meteor glides between its steps, and so does the
+    // view with it.
+    const Vector3 p = Engine::current().interpolation.drawnPosition(t->transform());
     transform().setPosition({p.x, p.y + height, p.z});
   }
 }

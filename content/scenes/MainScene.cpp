@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/frame/Engine.h"
+#include "engine/frame/Interpolated.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -35,6 +36,7 @@ GameObject& buildPlayer(Scene& s) {
   body.kinematic = true;  // moved by its own code; it smashes what it touches, nothing pushes it
   player.add<Rigidbody>(body);
   player.add<SphereCollider>(gPlayer.colliderRadius);
+  player.add<Interpolated>();  // it moves in fixed steps: drawn between them, and the camera too
   GameObject& elements = s.create("metheorElements", player);
 
   auto& move = player.add<PlayerMove>();

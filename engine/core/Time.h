@@ -18,6 +18,9 @@ struct Time {
   double unscaledTime = 0.0;  // real seconds since the engine started
   std::uint64_t frameCount = 0;
   bool inFixedStep = false;
+  // How far the frame is between the last fixed step and the next, 0..1 (the time accumulated past
+  // the last step, in steps): objects moved in steps are drawn this far along their last step.
+  float fixedStepFraction = 0.0f;
   // Program settings: frames per second the loop waits for (-1: none) and vertical sync (0: off).
   int targetFrameRate = -1;
   int vSyncCount = 0;

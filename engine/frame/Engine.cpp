@@ -51,13 +51,20 @@ void Engine::runFrame(float realSeconds) {
     time.inFixedStep = true;
     time.deltaTime = time.fixedDeltaTime;
     scene.flushStarts();
+    interpolation.beforeStep();
     scene.fixedUpdate();
     for (auto& s : systems_)
       s->physicsStep(time.fixedDeltaTime);
+    interpolation.afterStep();
     time.inFixedStep = false;
     time.deltaTime = frameDelta;
   }
   if (accumulator_ < 0) accumulator_ = 0;
+  time.fixedStepFraction =
+      time.fixedDeltaTime > 0
+          ? std::clamp(static_cast<float>(accumulator_ / time.fixedDeltaTime), 0.0f, 1.0f)
+          : 0.0f;
+  interpolation.setFraction(time.fixedStepFraction);
 
   scene.flushStarts();
   scene.update();

@@ -7,7 +7,9 @@
 //   2. time       dt = min(real frame time, maximumDeltaTime); deltaTime = dt * timeScale;
 //   3. physics    while the accumulated scaled time holds a step of fixedDeltaTime: pending Starts,
 //                 FixedUpdate of every behaviour, then each system's physicsStep (the simulation,
-//                 then OnContact for each new contact); none at time scale 0;
+//                 then OnContact for each new contact), then the step poses of Interpolated
+//                 objects are taken; none at time scale 0. Then time.fixedStepFraction is what is
+//                 left in the accumulator, in steps;
 //   4. update     pending Starts, then Update of every behaviour;
 //   5. routines   timed routines whose waits completed, pending Starts of what they created, then
 //                 LateUpdate of every behaviour (camera follow), then each system's lateUpdate
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/frame/Interpolation.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 
@@ -63,6 +66,8 @@ class Engine {
   Time time;
   Input input;
   Scene scene;
+  // Where Interpolated objects are drawn between their steps.
+  Interpolation interpolation;
 
   // Physics steps taken in the last frame.
   int lastFrameSteps() const { return lastSteps_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/frame/Engine.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -43,6 +44,9 @@ void FramePlan::build(const RenderSystem& rs, Vector2 screenSize) {
   lineVertices.clear();
   lineIndices.clear();
   stats = {};
+
+  const Engine* engine = Engine::tryCurrent();
+  poses_ = engine ? engine->interpolation.poses() : DrawnPoses{};
 
   lighting = {};
   lighting.ambient = rs.settings.ambientLight;
@@ -148,7 +152,7 @@ void FramePlan::emitMesh(const MeshRenderer& r, const DrawState& state) {
   const ShaderValues v = r.shaderValues();
   const auto first = static_cast<std::uint32_t>(meshInstances.size());
   const glm::mat3& n = r.normalMatrix();
-  meshInstances.push_back({r.transform().localToWorldMatrix(),
+  meshInstances.push_back({poses_.matrix(r.transform()),
                            {Vector4(n[0], v.smoothness), Vector4(n[1], v.rim), Vector4(n[2], 0.0f)},
                            v.baseColor,
                            v.emissionColor});
@@ -168,7 +172,7 @@ void FramePlan::emitParticles(const ParticleSystem& p, const DrawState& state,
   const ShaderValues v = p.shaderValues();
   const Color tintColor = v.baseColor;
   const bool local = p.main.simulationSpace == SimulationSpace::Local;
-  const Matrix4 m = local ? p.transform().localToWorldMatrix() : Matrix4(1.0f);
+  const Matrix4 m = local ? poses_.matrix(p.transform()) : Matrix4(1.0f);
   const float sizeScale = local ? p.scaleFactor() : 1.0f;
   const bool sizeCurve = p.sizeOverLifetime.enabled;
   const bool colorCurve = p.colorOverLifetime.enabled;
@@ -192,6 +196,10 @@ void FramePlan::emitParticles(const ParticleSystem& p, const DrawState& state,
 
 void FramePlan::emitLine(const LineRenderer& l, const DrawState& state, const CameraView& view) {
   l.worldPositions(scratchPoints_);
+  if (Matrix4 offset; !l.useWorldSpace && poses_.offsetFor(l.transform(), offset)) {
+    for (Vector3& p : scratchPoints_)
+      p = Vector3(offset * Vector4(p, 1.0f));
+  }
   LineStyle style = l.style();
   const ShaderValues v = l.shaderValues();
   const auto shade = [&](Color c) {

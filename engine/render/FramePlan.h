@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/frame/Interpolation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineStrip.h"
 #include "engine/render/Material.h"
@@ -112,6 +113,7 @@ class FramePlan {
 
   std::vector<Item> items_;
   std::vector<Vector3> scratchPoints_;
+  DrawnPoses poses_;  // this build's offsets of Interpolated objects
   size_t passCommandStart_ = 0;
 };
 

@@ -1,0 +1,105 @@
+// The meteor moves in 50 Hz steps and is drawn at 60 Hz: drawn at its stepped pose it would stand
+// still on one frame in six. Drawn between its last two steps it moves on every frame, while the
+// physics and the game keep the exact stepped pose.
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "content/scenes/MainScene.h"
+#include "engine/frame/Interpolated.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Behaviour.h"
+#include "tests/engine/EngineFixture.h"
+
+namespace orb::test {
+namespace {
+
+TEST(SmoothMotion, ASeededFlightDrawsTheMeteorMovingOnEveryFrame) {
+  Log::setEchoToStderr(false);
+  Random::seed(7);
+  Engine engine;
+  engine.addSystem<RenderSystem>();
+  engine.addSystem<PhysicsWorld>();
+  content::registerAll(engine.scene);
+  engine.scene.loadSceneNow(content::kMainScene);
+  GameObject* player = engine.scene.find("Player");
+  ASSERT_NE(player, nullptr);
+  const Ref<GameObject> meteor(player);
+  GameObject* eye = engine.scene.find("Main Camera");
+  ASSERT_NE(eye, nullptr);
+  const Ref<GameObject> camera(eye);
+
+  engine.runFrame(1.0f / 60.0f);
+  Vector3 drawnBefore = engine.interpolation.drawnPosition(meteor->transform());
+  Vector3 steppedBefore = meteor->transform().position();
+  int drawnStill = 0, steppedStill = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    engine.input.setAxis("Horizontal", frame % 120 < 60 ? 0.5f : -0.5f);
+    const Vector3 previousStep = meteor->transform().position();
+    engine.runFrame(1.0f / 60.0f);
+    ASSERT_TRUE(meteor);
+    const Transform& t = meteor->transform();
+    const Vector3 drawn = engine.interpolation.drawnPosition(t);
+    drawnStill += drawn == drawnBefore;
+    steppedStill += t.position() == steppedBefore;
+    // Drawn on the last step's segment, and the camera looks straight down at what is drawn.
+    if (engine.lastFrameSteps() == 1) {
+      const Vector3 expected = glm::mix(previousStep, t.position(), engine.time.fixedStepFraction);
+      EXPECT_LT(glm::distance(drawn, expected), 1e-3f) << "frame " << frame;
+    }
+    EXPECT_LT(
+        glm::distance(Vector2(camera->transform().position().x, camera->transform().position().z),
+                      Vector2(drawn.x, drawn.z)),
+        1e-3f)
+        << "frame " << frame;
+    drawnBefore = drawn;
+    steppedBefore = t.position();
+  }
+  RecordProperty("drawnStill", drawnStill);
+  RecordProperty("steppedStill", steppedStill);
+  EXPECT_EQ(drawnStill, 0);
+  EXPECT_EQ(steppedStill, 100) << "the steps themselves keep their 50 Hz rhythm";
+  Log::setEchoToStderr(true);
+}
+
+// Moves +x by `stride` every physics step.
+class Stepper : public Behaviour {
+  ORB_COMPONENT(Stepper)
+ public:
+  float stride = 1.0f;
+  void FixedUpdate() override { transform().translate({stride, 0.0f, 0.0f}, Space::World); }
+};
+
+TEST(SmoothMotion, DrawnBetweenTheLastTwoStepsCarryingChildrenUnlessItJumped) {
+  Engine engine;
+  GameObject& o = engine.scene.create("stepped");
+  o.add<Interpolated>().maxBlendDistance = 5.0f;
+  auto& stepper = o.add<Stepper>();
+  GameObject& child = engine.scene.create("child", o);
+  child.transform().setLocalPosition({0.0f, 0.0f, 1.0f});
+  const Interpolation& at = engine.interpolation;
+  engine.runFrame(0.02f);
+  engine.runFrame(0.02f);  // steps to x = 2
+  engine.runFrame(0.005f);
+  EXPECT_FLOAT_EQ(engine.time.fixedStepFraction, 0.25f);
+  EXPECT_EQ(o.transform().position(), Vector3(2.0f, 0.0f, 0.0f)) << "the transform keeps the step";
+  EXPECT_NEAR(at.drawnPosition(o.transform()).x, 1.25f, 1e-5f);
+  EXPECT_NEAR(at.drawnPosition(child.transform()).x, 1.25f, 1e-5f);
+  EXPECT_NEAR(at.drawnPosition(child.transform()).z, 1.0f, 1e-5f);
+  EXPECT_NEAR(at.drawnMatrix(child.transform())[3].x, 1.25f, 1e-5f);
+
+  o.transform().setPosition({10.0f, 0.0f, 0.0f});  // a teleport outside the steps
+  EXPECT_EQ(at.drawnPosition(o.transform()), Vector3(10.0f, 0.0f, 0.0f));
+  engine.runFrame(0.025f);  // one step, and half of the next: it starts from there
+  EXPECT_NEAR(at.drawnPosition(o.transform()).x, 10.5f, 1e-5f);
+
+  stepper.stride = 6.0f;  // a step beyond maxBlendDistance is a jump
+  engine.runFrame(0.02f);
+  EXPECT_EQ(at.drawnPosition(o.transform()), o.transform().position());
+  EXPECT_EQ(at.tracked(), 1u);
+  o.setActive(false);
+  EXPECT_EQ(at.tracked(), 0u);
+}
+
+}  // namespace
+}  // namespace orb::test
