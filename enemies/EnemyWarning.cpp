@@ -18,15 +18,26 @@ namespace {
 constexpr const char* kKillTag = "MeteorEnemy";
 // Proportions of the marker, in marker sizes.
 constexpr float kInset = 0.45f;  // the tip's distance from the screen's edge
-constexpr float kArrowLength = 0.55f;
-constexpr float kArrowHalfWidth = 0.4f;
-constexpr float kBadgeGap = 0.62f;    // from the arrow's base to the badge's centre
+constexpr float kArrowLength = 0.6f;
+constexpr float kArrowHalfWidth = 0.3f;
+constexpr float kShaftLength = 0.3f;
+constexpr float kShaftHalfWidth = 0.1f;
+constexpr float kBadgeGap = 0.9f;     // from the arrow head's base to the badge's centre
 constexpr float kBadgeRadius = 0.5f;  // centre to corner of the warning triangle
 constexpr float kOutline = 0.09f;
 constexpr float kPulseHz = 2.5f;
 
 void triangle(OverlayDrawList& list, Vector2 a, Vector2 b, Vector2 c, const Color& color) {
   const Vector2 corners[4] = {a, b, c, c};
+  const Vector2 uvs[4] = {};
+  list.addQuad(corners, uvs, color);
+}
+
+// A bar from `from` to `to`, `half` wide on each side.
+void bar(OverlayDrawList& list, Vector2 from, Vector2 to, float half, const Color& color) {
+  const Vector2 d = glm::normalize(to - from);
+  const Vector2 n(-d.y * half, d.x * half);
+  const Vector2 corners[4] = {from - n, from + n, to + n, to - n};
   const Vector2 uvs[4] = {};
   list.addQuad(corners, uvs, color);
 }
@@ -134,19 +145,24 @@ void EnemyWarning::draw(OverlayDrawList& list, Vector2 screenSize) const {
   const Vector2 side(-d.y, d.x);
   Color fill = color;
   fill.a *= 0.8f + 0.2f * pulse;
+  // A pale edge, so the marker stands out on the dark field as well as on bright bodies.
+  const Color edge{0.5f + 0.5f * color.r, 0.5f + 0.5f * color.g, 0.5f + 0.5f * color.b, fill.a};
 
   // The arrow head, outlined, its tip on the enemy's line.
   const Vector2 tip = p->tip;
   const Vector2 base = tip - d * (s * kArrowLength);
   const float o = s * kOutline;
-  triangle(list, tip + d * o, base - d * o + side * (s * kArrowHalfWidth + o * 1.6f),
-           base - d * o - side * (s * kArrowHalfWidth + o * 1.6f), markColor);
+  const Vector2 tail = base - d * (s * kShaftLength);
+  bar(list, tail - d * o, base, s * kShaftHalfWidth + o, edge);
+  triangle(list, tip + d * (o * 2.0f), base - d * o + side * (s * kArrowHalfWidth + o * 1.6f),
+           base - d * o - side * (s * kArrowHalfWidth + o * 1.6f), edge);
+  bar(list, tail, base, s * kShaftHalfWidth, fill);
   triangle(list, tip, base + side * (s * kArrowHalfWidth), base - side * (s * kArrowHalfWidth),
            fill);
 
   // The warning triangle behind it, upright whatever the direction, with its exclamation mark.
   const Vector2 badge = base - d * (s * kBadgeGap);
-  upright(list, badge, s * (kBadgeRadius + kOutline * 1.8f), markColor);
+  upright(list, badge, s * (kBadgeRadius + kOutline * 2.0f), edge);
   upright(list, badge, s * kBadgeRadius, fill);
   box(list, badge + Vector2(0.0f, s * 0.1f), Vector2(s * 0.045f, s * 0.15f), markColor);
   box(list, badge - Vector2(0.0f, s * 0.16f), Vector2(s * 0.05f, s * 0.05f), markColor);
