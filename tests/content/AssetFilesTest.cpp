@@ -97,6 +97,11 @@ TEST(AssetFiles, EachBrokenFileStopsStartUpWithOneMessageNamingIt) {
          editJson(f, [](nlohmann::json& d) { d["collectibles"] = nlohmann::json::array(); });
        },
        "(root): makes no body template \"Coin\", which placement.json objectsSettings["},
+      {"enemies/Ring.json",
+       [](const fs::path& f) {
+         editJson(f, [](nlohmann::json& d) { d["objectsModels"] = nlohmann::json::array(); });
+       },
+       "objectsModels: must not be empty (the member count can be above 0)"},
   };
   const fs::path root =
       fs::temp_directory_path() / ("orbitfall-assets-" + std::to_string(::getpid()));
