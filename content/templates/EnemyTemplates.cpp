@@ -1,5 +1,6 @@
 #include "content/templates/EnemyTemplates.h"
 
+#include "engine/frame/Interpolated.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -114,6 +115,7 @@ GameObject& rock(Scene& s, const Look& look) {
   body.kinematic = true;  // moved by the spawner; nothing pushes it
   root.add<Rigidbody>(body);
   root.add<SphereCollider>(0.45f);
+  root.add<Interpolated>();  // moved in physics steps: drawn gliding between them
   root.add<MeshRenderer>(rockMesh(look), materials().basalt);
   // The core shows through wherever the rock's valleys dip below it: glowing cracks.
   child(s, root, "Core", core, look.whiteHot ? materials().whiteHot : materials().magma,
