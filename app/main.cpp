@@ -15,7 +15,9 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Rng.h"
 #include "engine/frame/Engine.h"
+#include "game/PlayerPreferences.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/ScreenTour.h"
 
 int main(int argc, char** argv) {
   using namespace orb;
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string scene = cl.scene.empty() ? content::startScene() : cl.scene;
+  if (scene.rfind("Tour:", 0) == 0) sandbox::registerScreenTours({scene});
   if (!Scene::hasBuilder(scene)) {
     std::fprintf(stderr, "orbitfall: no scene named \"%s\"\n", scene.c_str());
     return 2;
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
     WindowRun wr;
     wr.window.width = cl.windowWidth;
     wr.window.height = cl.windowHeight;
+    wr.window.fullscreen = PlayerPreferences::fullScreen();
     wr.seconds = cl.seconds.value_or(0.0);
     wr.maxFrames = cl.frames.value_or(0);
     wr.screenshotPath = cl.screenshot;

@@ -53,6 +53,11 @@ class GeneralGameControl : public Behaviour {
   void ExtraLife();
   void GiveDoubleCoins();
 
+  // For the pause keys, the focus-loss pause and the screens.
+  bool isPaused() const { return paused; }
+  // A run is on screen: the player's objects are active and the menu is not.
+  bool inRun() const;
+
   // Design time, in declaration order.
   Ref<GameObject> playerElements;
   Ref<PlayerMove> playerMove;
@@ -86,6 +91,8 @@ class GeneralGameControl : public Behaviour {
   std::int32_t maxCameraViewField = 0;  // degrees
   Ref<SoundControl> soundCtrl;
   Ref<Tutorial> tutorial;
+  // Shown on the main menu while the last save could not be written.
+  Ref<GameObject> saveWarning;
 
   // Kept across scene loads, with their values at program start.
   static bool haveLost;
@@ -97,8 +104,18 @@ class GeneralGameControl : public Behaviour {
   static std::optional<PlayerData> playerData;  // the working record
   static std::int32_t level;
   static float cameraSize;
+  // The merged record of a save that could not be written; it stands in for "player.dta" until a
+  // save succeeds, so a full disk or a read-only folder loses no progress while the program runs.
+  static std::optional<PlayerData> unsavedRecord;
 
  private:
+  // "player.dta" as the game sees it: the unsaved record when there is one, else the file (an
+  // unreadable file is set aside and reads as none).
+  static std::optional<PlayerData> storedRecord();
+  // Writes `record`; on failure keeps it as the unsaved record, logs and warns on the menu.
+  void writeRecord(const PlayerData& record);
+  void showStoredTotals();
+
   bool paused = true;
   Ref<GameObject> solarSystemInstanced;
   Ref<GameObject> blackHoleInstanced;

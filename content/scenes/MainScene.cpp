@@ -4,8 +4,14 @@
 #include "content/art/Starfield.h"
 #include "content/assets/AssetFields.h"
 #include "content/assets/CharacterAssets.h"
+#include "content/assets/GameAssets.h"
 #include "content/assets/PlacementAssets.h"
 #include "content/screens/AdOverlay.h"
+#include "content/screens/HudScreen.h"
+#include "content/screens/MainMenuScreen.h"
+#include "content/screens/PauseScreen.h"
+#include "content/screens/ScreenKit.h"
+#include "content/screens/TutorialScreen.h"
 #include "content/templates/PlayerTemplates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -16,7 +22,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GeneralGameControl.h"
+#include "game/MenuNavigation.h"
+#include "game/PauseControl.h"
+#include "game/PlayerPreferences.h"
 #include "game/SoundControl.h"
+#include "game/Tutorial.h"
 #include "generation/TerrainGenerator.h"
 #include "player/CameraFollow.h"
 #include "player/PlayerMove.h"
@@ -27,30 +40,34 @@ namespace {
 
 std::shared_ptr<const CharactersList> gCharacters;
 PlayerSettings gPlayer;
+GameSettings gGame;
 
-GameObject& buildPlayer(Scene& s) {
-  GameObject& player = s.create("Player");
-  player.setActive(false);  // set up before its creation step runs
+GameObject& buildPlayer(Scene& s, GameObject& elements) {
+  GameObject& player = s.create("Player", elements);
   player.transform().setLocalScale(gPlayer.scale);
   Rigidbody::Settings body;
   body.kinematic = true;  // moved by its own code; it smashes what it touches, nothing pushes it
   player.add<Rigidbody>(body);
   player.add<SphereCollider>(gPlayer.colliderRadius);
   player.add<Interpolated>();  // it moves in fixed steps: drawn between them, and the camera too
-  GameObject& elements = s.create("metheorElements", player);
+  GameObject& meteorElements = s.create("metheorElements", player);
 
   auto& move = player.add<PlayerMove>();
   gPlayer.applyTo(move);
+  // The player's sensitivity scales the designed steering, keys and touch alike.
+  const float sensitivity = PlayerPreferences::steeringSensitivity();
+  move.rotationSpeed *= sensitivity;
+  move.speedOfChange *= sensitivity;
   move.charactersList = gCharacters;
   move.objPlacingList = placementRules();
-  move.metheorElements = elements.ref();
+  move.metheorElements = meteorElements.ref();
   for (const char* effect : {"Meteor/Trail", "Meteor/Sparks", "Meteor/Glow"}) {
     move.meteorParticlesTemplates.push_back(s.findTemplate(effect)->ref());
   }
   return player;
 }
 
-void buildCamera(Scene& s, GameObject& player) {
+Camera& buildCamera(Scene& s, GameObject& player) {
   GameObject& eye = s.create("Main Camera");
   auto& camera = eye.add<Camera>();
   camera.fieldOfView = gPlayer.fieldOfView;
@@ -60,11 +77,28 @@ void buildCamera(Scene& s, GameObject& player) {
   follow.target = player.ref();
   follow.height = gPlayer.cameraHeight;
   buildStarfield(s, eye);
+  return camera;
+}
+
+GameObject& buildStreamer(Scene& s, GameObject& player) {
+  GameObject& background = s.create("background");
+  GameObject& map = s.create("MapGenerator");
+  map.setActive(false);  // woken by the start of a run
+  auto& streamer = map.add<TerrainGenerator>();
+  const StreamingSettings& settings = streamingSettings();
+  streamer.viewer = player.ref();
+  streamer.chunkSize = settings.chunkSize;
+  streamer.maxViewDst = settings.maxViewDst;
+  streamer.objectPlacingListOriginal = placementRules();
+  streamer.playerScript = Ref<PlayerMove>(player.get<PlayerMove>());
+  streamer.background = background.ref();
+  return map;
 }
 
 // The sound control and its three sources (clicks on its own object, the run's music, the menu's
 // music); the player's effect source sits on the meteor and carries the fire loop. Without an audio
-// system (most tests) the clips are not made: the sources would play nothing anyway.
+// system (most tests) the clips are not made: the sources would play nothing anyway. Left inactive:
+// it wakes once the screens have handed it its toggles.
 SoundControl& buildSound(Scene& s, GameObject& player) {
   const bool audible = Engine::current().system<AudioSystem>() != nullptr;
   auto& effects = player.add<AudioSource>();
@@ -98,26 +132,103 @@ SoundControl& buildSound(Scene& s, GameObject& player) {
     sound.hit = clips.hit;
     sound.coin = clips.coin;
   }
-  root.setActive(true);
   return sound;
 }
 
-void buildStreamer(Scene& s, GameObject& player) {
-  GameObject& background = s.create("background");
-  GameObject& map = s.create("MapGenerator");
-  map.setActive(false);
-  auto& streamer = map.add<TerrainGenerator>();
-  const StreamingSettings& settings = streamingSettings();
-  streamer.viewer = player.ref();
-  streamer.chunkSize = settings.chunkSize;
-  streamer.maxViewDst = settings.maxViewDst;
-  streamer.objectPlacingListOriginal = placementRules();
-  streamer.playerScript = Ref<PlayerMove>(player.get<PlayerMove>());
-  streamer.background = background.ref();
-  map.setActive(true);
+// The frame that shows the keyboard and gamepad focus: four bright edges on a canvas above every
+// screen.
+GameObject& buildFocusFrame(Scene& s) {
+  GameObject& layer = canvas(s, "FocusLayer", 1000);
+  GameObject& frame = s.create("FocusFrame", layer);
+  frame.add<RectTransform>();
+  constexpr float kEdge = 8.0f;
+  const Color gold = palette::kGold;
+  struct Edge {
+    Vector2 anchorMin, anchorMax, size;
+  } edges[] = {{{0, 1}, {1, 1}, {0, kEdge}},
+               {{0, 0}, {1, 0}, {0, kEdge}},
+               {{0, 0}, {0, 1}, {kEdge, 0}},
+               {{1, 0}, {1, 1}, {kEdge, 0}}};
+  for (const Edge& e : edges) {
+    GameObject& bar = s.create("Edge", frame);
+    auto& r = bar.add<RectTransform>();
+    r.anchorMin = e.anchorMin;
+    r.anchorMax = e.anchorMax;
+    r.pivot = (e.anchorMin + e.anchorMax) * 0.5f;
+    r.sizeDelta = e.size;
+    bar.add<Image>(gold, kEdge * 0.5f).raycastTarget = false;
+  }
+  frame.setActive(false);
+  return frame;
+}
+
+// The keyboard and gamepad screens, topmost first, and what closing each does.
+void addNavigationLayers(MenuNavigation& nav, GeneralGameControl& ctrl, Tutorial& tutorial,
+                         PauseControl& pause, GameObject& menu) {
+  const Ref<GeneralGameControl> c(ctrl);
+  if (GameObject* confirm = menu.scene().find("ResetConfirm")) {
+    nav.addLayer(confirm->ref(), [r = confirm->ref()] { r->setActive(false); });
+  }
+  nav.addLayer(ctrl.options, [c] { c->ShowOptions(); });
+  nav.addLayer(ctrl.credits, [r = ctrl.credits] { r->setActive(false); });
+  nav.addLayer(tutorial.gameObject().ref(), [t = Ref<Tutorial>(tutorial)] { t->CloseTutorial(); });
+  nav.addLayer(pause.pausePanel, [p = Ref<PauseControl>(pause)] { p->Resume(); });
+  nav.addLayer(menu.ref());
 }
 
 }  // namespace
+
+void buildMainScene(Scene& s) {
+  GameObject& light = s.create("Directional Light");
+  light.transform().setEulerAngles({60.0f, -30.0f, 0.0f});
+  light.add<Light>();
+
+  GameObject& elements = s.create("PlayerElements");
+  elements.setActive(false);  // the meteor and the HUD wake at the start of a run
+  GameObject& player = buildPlayer(s, elements);
+  Camera& camera = buildCamera(s, player);
+  // The streamer wakes in the same frame as the meteor and starts first: it hands the meteor the
+  // run's working copy of the rules, and the meteor's set-up then advances that copy.
+  GameObject& map = buildStreamer(s, player);
+  GameObject& enemies = s.create("MeteorEnemy");
+  SoundControl& sound = buildSound(s, player);
+
+  GameObject& root = s.create("GameControl");
+  root.setActive(false);
+  auto& ctrl = root.add<GeneralGameControl>();
+  auto& pause = root.add<PauseControl>();
+  auto& nav = root.add<MenuNavigation>();
+  const ScreenContext ctx{Ref<GeneralGameControl>(ctrl), Ref<SoundControl>(sound)};
+  auto& move = *player.get<PlayerMove>();
+  move.gameControl = ctrl;
+  move.soundCtrl = sound;
+
+  ctrl.playerElements = elements.ref();
+  ctrl.playerMove = move;
+  ctrl.mapGenerator = map.ref();
+  ctrl.meteorEnemy = enemies.ref();
+  ctrl.solarSystemParent = s.findTemplate("SolarSystem")->ref();
+  ctrl.blackHoleParent = s.findTemplate("BlackHole")->ref();
+  ctrl.timeAfterLose = gGame.timeAfterLose;
+  ctrl.gameCamera = camera;
+  ctrl.bgColors = gGame.bgColors;
+  ctrl.maxCameraViewField = gPlayer.maxCameraViewField;
+  ctrl.soundCtrl = sound;
+  pause.gameCtrl = ctrl;
+
+  buildHud(s, elements, ctrl, ctx);
+  GameObject& menu = buildMainMenu(s, ctrl, ctx);
+  ctrl.MenuElements = menu.ref();
+  buildPauseMenu(s, ctrl, pause, ctx);
+  Tutorial& tutorial = buildTutorial(s, ctrl, ctx);
+  nav.focusFrame = buildFocusFrame(s).ref();
+  addNavigationLayers(nav, ctrl, tutorial, pause, menu);
+
+  buildAdOverlay(s);
+
+  sound.gameObject().setActive(true);
+  root.setActive(true);
+}
 
 std::shared_ptr<const CharactersList> characters() {
   return gCharacters;
@@ -130,21 +241,8 @@ void registerMainScene(Scene& scene) {
   registerPlayerTemplates(scene);
   gCharacters = loadCharacters(assetPath("characters.json"), scene);
   gPlayer = loadPlayerSettings(assetPath("player.json"), scene);
-
-  Scene::registerBuilder(kMainScene, [](Scene& s) {
-    GameObject& light = s.create("Directional Light");
-    light.transform().setEulerAngles({60.0f, -30.0f, 0.0f});
-    light.add<Light>();
-    GameObject& player = buildPlayer(s);
-    buildCamera(s, player);
-    SoundControl& sound = buildSound(s, player);
-    // The streamer wakes before the meteor, hands it the run's working copy of the rules, and
-    // the meteor's set-up then advances that copy.
-    buildStreamer(s, player);
-    player.setActive(true);
-    sound.PlaySound("bgMusic");
-    buildAdOverlay(s);
-  });
+  gGame = loadGameSettings(assetPath("game.json"));
+  Scene::registerBuilder(kMainScene, buildMainScene);
 }
 
 }  // namespace orb::content

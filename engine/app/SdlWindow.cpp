@@ -153,6 +153,7 @@ void SdlWindow::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
         minimized_ = true;
+        focusLost_ = true;
       } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                  e.window.event == SDL_WINDOWEVENT_SHOWN ||
                  e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
@@ -161,12 +162,17 @@ void SdlWindow::handle(const SDL_Event& e) {
         mouseSeen_ = false;
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         touches_.cancelAll();  // a button held while the focus went never reports its release
+        focusLost_ = true;
       } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
         quit_ = true;
       }
       break;
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+      keyDown(e.key.keysym.sym, e.key.repeat != 0);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (controller_ && e.cbutton.which == controllerId_) controllerButtonDown(e.cbutton.button);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -234,7 +240,90 @@ void SdlWindow::waitEvents(int timeoutMs) {
   if (SDL_WaitEventTimeout(&e, timeoutMs)) handle(e);
 }
 
+void SdlWindow::press(InputButton b) {
+  pressed_[static_cast<size_t>(b)] = true;
+}
+
+void SdlWindow::keyDown(int key, bool repeat) {
+  switch (key) {
+    case SDLK_UP:
+      press(InputButton::Up);
+      break;
+    case SDLK_DOWN:
+      press(InputButton::Down);
+      break;
+    case SDLK_LEFT:
+      press(InputButton::Left);
+      break;
+    case SDLK_RIGHT:
+      press(InputButton::Right);
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      if (!repeat) press(InputButton::Submit);
+      break;
+    case SDLK_ESCAPE:
+      if (!repeat) {
+        press(InputButton::Cancel);
+        press(InputButton::Pause);
+      }
+      break;
+    case SDLK_BACKSPACE:
+      if (!repeat) press(InputButton::Cancel);
+      break;
+    case SDLK_p:
+      if (!repeat) press(InputButton::Pause);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlWindow::controllerButtonDown(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      press(InputButton::Up);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      press(InputButton::Down);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      press(InputButton::Left);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      press(InputButton::Right);
+      break;
+    case SDL_CONTROLLER_BUTTON_A:
+      press(InputButton::Submit);
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+      press(InputButton::Cancel);
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      press(InputButton::Pause);
+      break;
+    default:
+      break;
+  }
+}
+
+// A push of the stick past half way is one move; it must come back near the middle to move again.
+void SdlWindow::stickMoves(float x, float y) {
+  constexpr float kPush = 0.6f, kRest = 0.3f;
+  if (stickArmed_) {
+    if (y > kPush) press(InputButton::Up);
+    if (y < -kPush) press(InputButton::Down);
+    if (x > kPush) press(InputButton::Right);
+    if (x < -kPush) press(InputButton::Left);
+    if (std::max(std::abs(x), std::abs(y)) > kPush) stickArmed_ = false;
+  } else if (std::max(std::abs(x), std::abs(y)) < kRest) {
+    stickArmed_ = true;
+  }
+}
+
 void SdlWindow::fillInput(Input& input, float realSeconds) {
+  if (const std::optional<bool> full = input.takeFullScreenRequest()) setFullscreen(*full);
   const Uint8* k = SDL_GetKeyboardState(nullptr);
   const auto held = [&](SDL_Scancode a, SDL_Scancode b) { return k[a] || k[b]; };
   int keysX = (held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1 : 0) -
@@ -255,6 +344,14 @@ void SdlWindow::fillInput(Input& input, float realSeconds) {
     keysX += button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     keysY += button(SDL_CONTROLLER_BUTTON_DPAD_UP) - button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   }
+  stickMoves(stickX, stickY);
+  for (size_t i = 0; i < pressed_.size(); ++i) {
+    if (pressed_[i]) input.pressButton(static_cast<InputButton>(i));
+  }
+  pressed_.fill(false);
+  if (focusLost_) input.setFocusLost(true);
+  focusLost_ = false;
+  input.setFullScreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
   input.setAxis("Horizontal", horizontal_.update(std::clamp(keysX, -1, 1), stickX, realSeconds));
   input.setAxis("Vertical", vertical_.update(std::clamp(keysY, -1, 1), stickY, realSeconds));
   input.setTouches(touches_.frame());
@@ -287,8 +384,11 @@ void SdlWindow::setVSync(bool on) {
 }
 
 void SdlWindow::toggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  setFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
+}
+
+void SdlWindow::setFullscreen(bool on) {
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void SdlWindow::swap() {

@@ -3,10 +3,12 @@
 // all there is), its events, and the player's input from them.
 //
 // Implemented: resizable, high-DPI aware window (sizes in framebuffer pixels throughout), F11
-// toggles full screen, minimising is reported so the loop can pause; keyboard (arrows, A/D/W/S),
-// the first game controller's left stick and d-pad, touch screens, and the left mouse button as a
-// touch. Touch and mouse positions are pixels of the framebuffer with the origin at the bottom
-// left.
+// toggles full screen (and the game may ask for it), minimising and focus loss are reported so the
+// loop and the game can pause; keyboard (arrows, A/D/W/S, and the menu and pause keys of
+// InputButton), the first game controller's left stick, d-pad, A, B and Start, touch screens, and
+// the left mouse button as a touch. Touch and mouse positions are pixels of the framebuffer with
+// the origin at the bottom left.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -59,11 +61,16 @@ class SdlWindow {
 
   void setVSync(bool on);
   void toggleFullscreen();
+  void setFullscreen(bool on);
   void swap();
 
  private:
   void handle(const SDL_Event& e);
   void openController(int deviceIndex);
+  void press(InputButton b);
+  void keyDown(int key, bool repeat);
+  void controllerButtonDown(int button);
+  void stickMoves(float x, float y);
   Vector2 mouseToPixels(int x, int y) const;
 
   SDL_Window* window_ = nullptr;
@@ -81,6 +88,9 @@ class SdlWindow {
   Vector2 mouse_{0.0f};     // framebuffer pixels, origin bottom left
   float wheel_ = 0.0f;      // notches since the last frame, positive away from the user
   AxisFilter horizontal_, vertical_;
+  std::array<bool, static_cast<size_t>(InputButton::Count)> pressed_{};  // since the last frame
+  bool focusLost_ = false;                                               // since the last frame
+  bool stickArmed_ = true;
 };
 
 }  // namespace orb

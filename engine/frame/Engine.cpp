@@ -76,6 +76,9 @@ void Engine::runFrame(float realSeconds) {
     s->lateUpdate();
 
   scene.endOfFrame();
+  // A press is seen by one frame only.
+  input.clearButtons();
+  input.setFocusLost(false);
 }
 
 }  // namespace orb

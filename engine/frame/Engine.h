@@ -14,7 +14,8 @@
 //   5. routines   timed routines whose waits completed, pending Starts of what they created, then
 //                 LateUpdate of every behaviour (camera follow), then each system's lateUpdate
 //                 (particles, audio);
-//   6. end        deferred destructions, then a pending scene load;
+//   6. end        deferred destructions, then a pending scene load; the input's presses of the
+//                 frame (buttons, focus loss) are cleared;
 //   7. render     done by the backend after runFrame (skipped headless), then frame pacing.
 // Inputs: the real frame time and the filled Input. State: Time, the scene, the accumulator.
 // Outputs: the scene advanced by one frame.

@@ -2,9 +2,13 @@
 // The player's input as the game reads it: named axes in -1..1, touches in pixels (origin at the
 // bottom left) with finger ids, and the screen size. A backend fills it at the start of each frame
 // (the SDL window from its events, the headless backend from a script).
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -12,6 +16,12 @@
 namespace orb {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// Presses that menus and pausing react to, whatever device made them: arrow keys, the d-pad or a
+// flick of the left stick move; Enter / Space / gamepad A submit; Escape / Backspace / gamepad B
+// cancel; Escape, P and gamepad Start pause. (Escape is both a cancel and a pause: menus take it as
+// the one, a run as the other.)
+enum class InputButton : std::uint8_t { Up, Down, Left, Right, Submit, Cancel, Pause, Count };
 
 struct Touch {
   int fingerId = 0;
@@ -52,6 +62,23 @@ class Input {
     mouseScroll_ = 0.0f;
   }
 
+  // Presses of this frame: the backend sets them before the frame, the Engine clears them after it.
+  bool getButtonDown(InputButton b) const { return buttons_[static_cast<size_t>(b)]; }
+  void pressButton(InputButton b) { buttons_[static_cast<size_t>(b)] = true; }
+  void clearButtons() { buttons_.fill(false); }
+
+  // The window had the focus taken away (or was minimised) since the last frame; cleared with the
+  // buttons. Headless runs never lose it unless a test says so.
+  bool focusLost() const { return focusLost_; }
+  void setFocusLost(bool lost) { focusLost_ = lost; }
+
+  // Full screen, where the backend has a window: the state it reports, and a change the game asks
+  // for, which the backend takes and applies before the next frame.
+  bool fullScreen() const { return fullScreen_; }
+  void setFullScreen(bool on) { fullScreen_ = on; }
+  void requestFullScreen(bool on) { fullScreenRequest_ = on; }
+  std::optional<bool> takeFullScreenRequest() { return std::exchange(fullScreenRequest_, {}); }
+
   // Whether a screen point (pixels, origin bottom left) lies over a UI element that takes pointer
   // input. The UI installs the query; with none installed nothing is over UI.
   using PointerOverUi = std::function<bool(Vector2 screenPoint)>;
@@ -68,6 +95,10 @@ class Input {
   bool hasMouse_ = false;
   Vector2 mousePosition_{0.0f};
   float mouseScroll_ = 0.0f;
+  std::array<bool, static_cast<size_t>(InputButton::Count)> buttons_{};
+  bool focusLost_ = false;
+  bool fullScreen_ = false;
+  std::optional<bool> fullScreenRequest_;
 };
 
 }  // namespace orb

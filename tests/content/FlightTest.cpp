@@ -11,12 +11,13 @@
 #include "generation/TerrainGenerator.h"
 #include "player/PlayerMove.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace orb::test {
 namespace {
 
 TEST(Flight, AMinuteOfStreamingStaysBounded) {
-  Log::setEchoToStderr(false);
+  const StraightIntoRun run;
   Random::seed(2024);
   Engine engine;
   engine.addSystem<RenderSystem>();

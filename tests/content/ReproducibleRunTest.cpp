@@ -10,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "player/PlayerMove.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace orb::test {
 namespace {
@@ -34,6 +35,7 @@ struct FlightDigest {
 };
 
 FlightDigest fly(std::uint64_t seed, int frames, bool reloadHalfway = false) {
+  const StraightIntoRun run;
   Random::seed(seed);
   Engine engine;
   engine.addSystem<RenderSystem>();

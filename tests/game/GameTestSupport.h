@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the game tests: private settings and data folders for a test's lifetime.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Settings.h"
+#include "game/GeneralGameControl.h"
+#include "save/SaveSystem.h"
 
 namespace orb::test {
 
@@ -42,6 +45,31 @@ class TempConfigDir {
 
  private:
   std::filesystem::path dir_;
+};
+
+// Private data and settings folders, a player who has played before, and the next loads of
+// "MainScene" go straight into a run (as after a restart) instead of the menu; the controller's
+// statics are put back afterwards.
+class StraightIntoRun {
+ public:
+  StraightIntoRun() : data_(freshTempDir("data")) {
+    Paths::setDataDirOverride(data_);
+    // A player who has seen the tutorial: a run starts at once.
+    if (!SaveSystem::SaveData(PlayerData(0, 0, true), "player.dta")) ADD_FAILURE();
+    GeneralGameControl::haveLost = true;
+  }
+  ~StraightIntoRun() {
+    GeneralGameControl::haveLost = false;
+    GeneralGameControl::playerData.reset();
+    GeneralGameControl::unsavedRecord.reset();
+    Paths::setDataDirOverride({});
+    std::error_code ec;
+    std::filesystem::remove_all(data_, ec);
+  }
+
+ private:
+  TempConfigDir config_;
+  std::filesystem::path data_;
 };
 
 }  // namespace orb::test
