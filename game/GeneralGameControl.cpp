@@ -55,6 +55,7 @@ std::optional<PlayerData> GeneralGameControl::playerData;
 std::int32_t GeneralGameControl::level = 0;
 float GeneralGameControl::cameraSize = 0.0f;
 std::optional<PlayerData> GeneralGameControl::unsavedRecord;
+bool GeneralGameControl::playerFileUnreadable = false;
 
 void GeneralGameControl::Start() {
   if (haveLost) {
@@ -93,7 +94,7 @@ void GeneralGameControl::PlayGame() {
     }
   }
   const auto characters = SaveSystem::LoadDataOrSetAside<CharactersData>(kCharactersFile);
-  PlayerMove::characterIndex = characters ? characters->GetSelectedIndex() : 0;
+  PlayerMove::characterIndex = characters.record ? characters.record->GetSelectedIndex() : 0;
 
   setTimeScale(paused ? 1.0f : 0.0f);
   paused = false;
@@ -170,7 +171,8 @@ void GeneralGameControl::SaveTutorial() {
 
 void GeneralGameControl::BorrarDatos() {
   playerData = PlayerData(0, 0, false);
-  unsavedRecord.reset();  // the reset replaces whatever waited to be saved
+  unsavedRecord.reset();         // the reset replaces whatever waited to be saved
+  playerFileUnreadable = false;  // the player asked for this file to be replaced
   writeRecord(*playerData);
   showStoredTotals();
 }
@@ -193,11 +195,18 @@ bool GeneralGameControl::inRun() const {
 
 std::optional<PlayerData> GeneralGameControl::storedRecord() {
   if (unsavedRecord) return unsavedRecord;
-  return SaveSystem::LoadDataOrSetAside<PlayerData>(kPlayerFile);
+  auto read = SaveSystem::LoadDataOrSetAside<PlayerData>(kPlayerFile);
+  playerFileUnreadable = !read.mayWrite();
+  return std::move(read.record);
 }
 
 void GeneralGameControl::writeRecord(const PlayerData& record) {
-  const SaveResult<void> saved = SaveSystem::SaveData(record, kPlayerFile);
+  // A file the system would not let us read may still hold the player's progress: never write
+  // over it; this session's progress stays in memory instead.
+  const SaveResult<void> saved =
+      playerFileUnreadable
+          ? SaveResult<void>(SaveError{"player.dta could not be read; it is left as it is"})
+          : SaveSystem::SaveData(record, kPlayerFile);
   if (saved) {
     unsavedRecord.reset();
   } else {

@@ -107,6 +107,9 @@ class GeneralGameControl : public Behaviour {
   // The merged record of a save that could not be written; it stands in for "player.dta" until a
   // save succeeds, so a full disk or a read-only folder loses no progress while the program runs.
   static std::optional<PlayerData> unsavedRecord;
+  // "player.dta" exists but the system refused to read it (permissions, no free handle): the
+  // session never writes over it.
+  static bool playerFileUnreadable;
 
  private:
   // "player.dta" as the game sees it: the unsaved record when there is one, else the file (an

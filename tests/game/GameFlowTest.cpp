@@ -37,6 +37,7 @@ class GameFlowTest : public ::testing::Test {
     GeneralGameControl::level = 0;
     GeneralGameControl::playerData.reset();
     GeneralGameControl::unsavedRecord.reset();
+    GeneralGameControl::playerFileUnreadable = false;
     PlayerMove::score = 0;
     engine_.reset();
     Paths::setDataDirOverride({});

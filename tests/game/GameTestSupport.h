@@ -62,6 +62,7 @@ class StraightIntoRun {
     GeneralGameControl::haveLost = false;
     GeneralGameControl::playerData.reset();
     GeneralGameControl::unsavedRecord.reset();
+    GeneralGameControl::playerFileUnreadable = false;
     Paths::setDataDirOverride({});
     std::error_code ec;
     std::filesystem::remove_all(data_, ec);
