@@ -9,6 +9,7 @@
 // ShowExtraLifeBtn / ShowDoubleCoinsBtn on the frame after a reward was earned.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -123,6 +124,15 @@ class GeneralGameControl : public Behaviour {
   Ref<GameObject> solarSystemInstanced;
   Ref<GameObject> blackHoleInstanced;
   std::int32_t i = 0;
+
+ public:
+  // The pause menu's resume button: hidden when, after double coins, that menu stands in for the
+  // loss menu while time stands still.
+  static constexpr const char* kResumeButton = "ResumeButton";
+
+ private:
+  // Whether `adManager` holds the named rewarded advertisement loaded (false without a manager).
+  bool adReady(const std::string& adName) const;
 };
 
 }  // namespace orb

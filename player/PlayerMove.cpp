@@ -12,9 +12,18 @@ namespace orb {
 int PlayerMove::score = 0;
 int PlayerMove::characterIndex = 0;
 
+namespace {
+Ref<PlayerMove> gFlying;
+}  // namespace
+
+PlayerMove* PlayerMove::flying() {
+  return gFlying.get();
+}
+
 void PlayerMove::Start() {
   Engine& engine = Engine::current();
   Scene& scene = engine.scene;
+  gFlying = Ref<PlayerMove>(this);
   // The index comes from the saved characters record; a save from a larger catalogue must not
   // stop the game.
   const auto& catalogue = charactersList->charactersData;

@@ -8,6 +8,9 @@
 // order) and puts its working copy here, so the design-time rules are never changed.
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "config/ObjectPlacingList.h"
@@ -19,6 +22,7 @@
 namespace orb {
 
 class GeneralGameControl;
+class ScorePopups;
 class SoundControl;
 class Rigidbody;
 
@@ -35,6 +39,33 @@ class PlayerMove : public Behaviour {
   // The steering input for this physics step: the "Horizontal" axis, or the first touch when one
   // is down, below kTouchCeiling and not over the UI.
   float steeringInput() const;
+
+  // The contact rules: one per tag of the object touched (see PlayerMoveContacts.cpp). Several
+  // contacts of one physics step arrive one after the other and each sees what the last left.
+  void OnContact(GameObject& other) override;
+
+  // Effects and endings. The routines run on the meteor's own object; several of one kind may
+  // run at once and none stops another, so moveSpeed is shared arithmetic.
+  Routine DarImpulso(float addedVelocity);
+  Routine DarVelocidad();
+  Routine MostrarExplosion();
+  Routine Congelarse();
+  void Die();
+  void DieWithoutFracture();
+  void Teleport();
+  Routine DestroyMetheor(Ref<GameObject> metheor);
+  Routine DestroyCompleteMetheor(Ref<GameObject> metheor);
+
+  // The size the meteor must exceed to smash `contacted` (a "CompletePlanet" or a "Satellite" in
+  // the structure its rule expects); none for bodies that are smashed at any size or not shaped
+  // for their rule. The contact rules and the size cue share it, so the cue never lies.
+  static std::optional<float> smashThreshold(const GameObject& contacted);
+  // The meteor's size for those tests: the x of the player object's local scale.
+  float size() const;
+  // Whether one of Die, DieWithoutFracture or Teleport has run on this meteor.
+  bool ended() const { return ended_; }
+  // The meteor flying in the loaded scene, if any (set at its set-up).
+  static PlayerMove* flying();
 
   // Design time (and, for objPlacingList, the streamer's working copy at run time).
   std::shared_ptr<ObjectPlacingList> objPlacingList;
@@ -56,6 +87,7 @@ class PlayerMove : public Behaviour {
   float velocityBoost = 0.0f;
   float transicionTime = 0.0f;
   float boostTime = 0.0f;
+  Ref<ScorePopups> scorePopups;  // shows the "+N" of each smash; may be unset
 
   // Run time, built by the set-up and the effects.
   Ref<GameObject> meteoriteModel;
@@ -73,6 +105,29 @@ class PlayerMove : public Behaviour {
   // Kept across scene loads: the smash score of the current level and the character to fly.
   static int score;
   static int characterIndex;
+
+ private:
+  // Contact rules by tag; each checks the structure its tag promises before touching anything.
+  void contactPlanet(GameObject& other);
+  void contactAsteroid(GameObject& other);
+  void contactSatellite(GameObject& other);
+  void contactAstronaut(GameObject& other);
+  void contactPickup(GameObject& other);
+  void contactHole(GameObject& other);
+  // Steps several rules share.
+  void advanceRules();
+  void scoreBody(int points, const GameObject& body);
+  void explode();
+  void impulse();
+  void dieIfAlive();
+  void playSound(const std::string& name);
+  void stopSound(const std::string& name);
+  void startLoss();
+  // A tagged object without its structure is a content fault: said once per object, then ignored.
+  void malformed(const GameObject& other, const char* expected);
+
+  bool ended_ = false;
+  std::unordered_set<std::uint64_t> reported_;
 };
 
 }  // namespace orb

@@ -1,0 +1,27 @@
+#include "game/LostMenu.h"
+
+#include "engine/ui/Text.h"
+
+namespace orb {
+
+namespace {
+
+void say(const Ref<Text>& label, std::string text) {
+  if (Text* t = label.get()) t->text = std::move(text);
+}
+
+}  // namespace
+
+void LostMenu::Show(std::int32_t runScore, std::int32_t runCoins, std::int32_t bestScore,
+                    const std::string& extraLifeWhy, const std::string& doubleCoinsWhy) {
+  const bool beaten = runScore > bestScore;
+  say(scoreLabel, std::to_string(runScore));
+  say(coinsLabel, std::to_string(runCoins));
+  // The best the player will see on the menu once this run is saved.
+  say(bestLabel, "Best " + std::to_string(beaten ? runScore : bestScore));
+  if (GameObject* banner = newBest.get()) banner->setActive(beaten);
+  say(extraLifeReason, extraLifeWhy);
+  say(doubleCoinsReason, doubleCoinsWhy);
+}
+
+}  // namespace orb
