@@ -88,7 +88,7 @@ Routine GeneralGameControl::OnLost() {
   doubleCoinsGived = false;
 
   if (LostMenu* menu = onDeadMenu ? onDeadMenu->get<LostMenu>() : nullptr) {
-    const auto stored = SaveSystem::LoadDataOrSetAside<PlayerData>("player.dta");
+    const auto stored = SaveSystem::LoadDataOrSetAside<PlayerData>("player.dta").record;
     const PlayerData& run = workingRecord();
     menu->Show(run.getScore(), run.getCoins(), stored ? stored->getScore() : 0, extraLifeReason,
                doubleCoinsReason);

@@ -19,6 +19,7 @@
 #include "content/templates/BodyTemplates.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -99,6 +100,27 @@ int largestCount(int min, int max) {
   return max > min ? max - 1 : min;
 }
 
+// What the meteor's contact rules need of a single body's model: an astronaut is the model
+// itself, with a rigid body and a collider; satellites are children of the model (a group) whose
+// children all have rigid bodies, since a smash releases the whole group. Null when it fits.
+const char* singleBodyModelFault(const GameObject& model) {
+  if (model.compareTag("Satellite")) return "is tagged Satellite; satellites are its children";
+  if (model.compareTag("Astronaut") && !(model.get<Rigidbody>() && model.get<Collider>())) {
+    return "is tagged Astronaut without a rigid body and a collider";
+  }
+  bool satellites = false;
+  bool bodies = true;
+  for (const GameObject* child : model.children()) {
+    if (child->compareTag("Satellite")) {
+      satellites = true;
+      if (!child->get<Collider>()) return "has a satellite without a collider";
+    }
+    bodies = bodies && child->get<Rigidbody>();
+  }
+  if (satellites && !bodies) return "holds satellites but not every child has a rigid body";
+  return nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<SolarSystemConfiguration> parseSolarSystemConfiguration(const nlohmann::json& doc,
@@ -160,6 +182,11 @@ std::shared_ptr<SingleAstroObjectConfiguration> parseSingleAstroObjectConfigurat
   c->autoUpdate = f.optionalBoolean("autoUpdate", false);
   c->generateCollider = f.boolean("generateCollider");
   c->models = templateList(f, "models", scene);
+  for (size_t i = 0; i < c->models.size(); ++i) {
+    if (const char* fault = singleBodyModelFault(*c->models[i])) {
+      f.fail(elementPath("models", i), "template \"" + c->models[i]->name() + "\" " + fault);
+    }
+  }
   c->materials = materialList(f, "materials");
   c->randomScale = f.boolean("randomScale");
   std::tie(c->minScale, c->maxScale) =

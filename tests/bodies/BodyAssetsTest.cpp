@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/RenderSystem.h"
 
 namespace orb::test {
@@ -226,6 +227,39 @@ TEST_F(ShippedBodies, BadConfigurationAssetsAreRejectedWithTheirPath) {
       ADD_FAILURE() << "accepted";
     } catch (const content::AssetLoadError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(file + ": " + c.message, 0), 0u) << e.what();
+    }
+  }
+}
+
+// A single body's model that its contact rule could not use stops loading at its path.
+TEST_F(ShippedBodies, SingleBodyModelsMustFitTheirContactRule) {
+  GameObject& bare = scene.createTemplate("BareAstronaut");
+  bare.setTag("Astronaut");
+  bare.add<SphereCollider>(0.5f);
+  scene.registerTemplate("BareAstronaut", bare);
+  GameObject& group = scene.createTemplate("LooseGroup");
+  GameObject& sat = scene.createTemplate("Sat", group);
+  sat.setTag("Satellite");
+  sat.add<SphereCollider>(0.5f);
+  scene.registerTemplate("LooseGroup", group);
+  GameObject& alone = scene.createTemplate("LoneSatellite");
+  alone.setTag("Satellite");
+  scene.registerTemplate("LoneSatellite", alone);
+  const std::pair<const char*, const char*> cases[] = {
+      {"BareAstronaut", "is tagged Astronaut without a rigid body and a collider"},
+      {"LooseGroup", "holds satellites but not every child has a rigid body"},
+      {"LoneSatellite", "is tagged Satellite; satellites are its children"},
+  };
+  for (const auto& [name, fault] : cases) {
+    SCOPED_TRACE(name);
+    json doc = asset("Satellites");
+    doc["models"][1] = name;
+    try {
+      content::parseSingleAstroObjectConfiguration(doc, "Satellites.json", scene);
+      ADD_FAILURE() << "accepted";
+    } catch (const content::AssetLoadError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Satellites.json: models[1]: template \"" + std::string(name) + "\" " + fault);
     }
   }
 }
