@@ -91,6 +91,9 @@ std::map<std::string, MaterialRef> build() {
   add(glossy({0.17f, 0.17f, 0.2f, 1}, 0.85f, 0.7f, "BombShell"));
   add(glowing({1.0f, 0.16f, 0.1f, 1}, {0.95f, 0.1f, 0.05f, 1}, "BombSpike", 0.5f));
   add(Material::additive({1.0f, 0.18f, 0.1f, 0.55f}, "BombWarning"));
+  // The ring round a body too large to smash: its dashes and spikes carry the warning, the
+  // colour only backs it up.
+  add(Material::additive({1.0f, 0.36f, 0.26f, 0.75f}, "SizeCue"));
   add(glossy({0.55f, 0.45f, 0.35f, 1}, 0.2f, 0.2f, "BombFuse"));
 
   // Particle tints (additive: they brighten what is under them).

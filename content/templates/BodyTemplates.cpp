@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "player/SizeCue.h"
 
 namespace orb::content {
 
@@ -55,6 +56,28 @@ Builder sun(const std::string& colour) {
   };
 }
 
+// ---- size cue -----------------------------------------------------------------------------------
+
+// A flat ring of dashes with a small outward spike between each two, round a body of radius 0.5
+// (in its own units): what marks a body too large to smash.
+GameObject& sizeCue(Scene& s, GameObject& body, float radius) {
+  const BodyMeshes& m = bodyMeshes();
+  std::vector<Placed> parts;
+  constexpr int kDashes = 12;
+  for (int i = 0; i < kDashes; ++i) {
+    const float a = 360.0f * static_cast<float>(i) / kDashes;
+    const Quaternion q = euler(0, a, 0);
+    parts.push_back({m.box, q * Vector3(0, 0, radius), {0, a, 0}, {0.16f, 0.02f, 0.035f}});
+    const float b = a + 180.0f / kDashes;
+    const Vector3 out = euler(0, b, 0) * Vector3(0, 0, 1);
+    parts.push_back({m.cone, out * (radius + 0.05f), eulerFromUp(out), {0.06f, 0.1f, 0.02f}});
+  }
+  GameObject& cue = s.createTemplate("SizeCue", body);
+  cue.add<MeshRenderer>(mergeMeshes(parts), bodyMaterial("SizeCue"));
+  cue.add<SizeCue>();
+  return cue;
+}
+
 // ---- planets ------------------------------------------------------------------------------------
 
 // The fractured model: eight pieces filling the planet's sphere, at scale 1 so the break-up
@@ -81,6 +104,7 @@ GameObject& completeModel(Scene& s, GameObject& root, const MeshRef& mesh, const
   complete.setTag("CompletePlanet");
   complete.add<SphereCollider>(0.5f);
   complete.add<MeshRenderer>(mesh, bodyMaterial(material));
+  sizeCue(s, complete, 0.64f);
   return complete;
 }
 
@@ -187,6 +211,7 @@ GameObject& satellite(Scene& s, GameObject& group, const Vector3& at, float yaw)
   shape(s, sat, "PanelRight", m.box, "SolarPanel", {0.43f, 0, 0}, {}, {0.5f, 0.03f, 0.32f});
   shape(s, sat, "Dish", m.cone, "SatelliteSilver", {0, 0.2f, 0.05f}, {180, 0, 0},
         {0.22f, 0.12f, 0.22f});
+  sizeCue(s, sat, 0.78f);
   return sat;
 }
 

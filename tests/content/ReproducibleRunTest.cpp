@@ -37,6 +37,7 @@ struct FlightDigest {
 FlightDigest fly(std::uint64_t seed, int frames, bool reloadHalfway = false) {
   const StraightIntoRun run;
   Random::seed(seed);
+  PlayerMove::score = 0;  // as at a program start: smashes of an earlier flight must not count
   Engine engine;
   engine.addSystem<RenderSystem>();
   engine.addSystem<PhysicsWorld>();

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "player/SizeCue.h"
 #include "tests/player/RunFixture.h"
 
 namespace orb::test {
@@ -128,6 +129,26 @@ TEST_F(ContactRulesTest, SmashSwapsThePlanetForItsFragmentsAndBreaksItUp) {
   EXPECT_EQ(camera->fieldOfView, 50.1f);
   play(2.0f);  // ten shrink steps of 0.15 s take the group away
   EXPECT_FALSE(group);
+}
+
+TEST_F(ContactRulesTest, SizeCueShowsExactlyWhileTheBodyWouldKillAndLiesFlat) {
+  PlayerMove& p = meteor(kPlanetEdge);
+  GameObject& complete = planet(1.0f, 0.5f);
+  complete.parent()->transform().setLocalRotation(euler(30.0f, 40.0f, 50.0f));
+  GameObject& cue = scene.create("SizeCue", complete);
+  MeshRenderer& ring = cue.add<MeshRenderer>(Meshes::box(), Material::unlit({1, 0, 0, 1}));
+  cue.add<SizeCue>();
+  frames(1);
+  EXPECT_TRUE(ring.enabled);
+  EXPECT_NEAR(std::abs(glm::dot(cue.transform().rotation(), Quaternion(1, 0, 0, 0))), 1.0f, 1e-5f);
+  p.transform().setLocalScale(above(kPlanetEdge));  // the meteor grew past the planet
+  frames(1);
+  EXPECT_FALSE(ring.enabled);
+  p.transform().setLocalScale(kPlanetEdge);
+  frames(1);
+  EXPECT_TRUE(ring.enabled);
+  touch(p, complete);  // and the rule agrees: the meteor dies
+  EXPECT_TRUE(p.ended());
 }
 
 TEST_F(ContactRulesTest, SatellitesReleaseTheirGroupAndExplodeOncePerHalfSecond) {

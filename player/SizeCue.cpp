@@ -1,0 +1,28 @@
+#include "player/SizeCue.h"
+
+#include "engine/render/Renderer.h"
+#include "player/PlayerMove.h"
+
+namespace orb {
+
+void SizeCue::Start() {
+  LateUpdate();
+}
+
+void SizeCue::LateUpdate() {
+  const GameObject* body = gameObject().parent();
+  const PlayerMove* meteor = PlayerMove::flying();
+  const auto threshold = body ? PlayerMove::smashThreshold(*body) : std::nullopt;
+  // Without a meteor in play (the menu's backdrop) nothing threatens anything.
+  show(meteor && threshold && meteor->size() <= *threshold);
+  if (showing_) transform().setRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void SizeCue::show(bool on) {
+  if (on == showing_) return;
+  showing_ = on;
+  for (Renderer* r : gameObject().getAll<Renderer>())
+    r->enabled = on;
+}
+
+}  // namespace orb

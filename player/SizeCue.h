@@ -1,0 +1,24 @@
+#pragma once
+// The cue on a body that would kill the meteor: a dashed, spiked ring round a planet or a
+// satellite, shown exactly while the meteor's size fails that body's smash test (the same test
+// the contact rule makes), so the danger reads by shape, not by colour alone. It sits on a child
+// of the tagged object and lies flat in the game plane whatever way the body is turned.
+#include "engine/scene/Behaviour.h"
+
+namespace orb {
+
+class SizeCue : public Behaviour {
+  ORB_COMPONENT(SizeCue)
+ public:
+  void Start() override;
+  void LateUpdate() override;
+
+  // Whether the cue shows now.
+  bool showing() const { return showing_; }
+
+ private:
+  void show(bool on);
+  bool showing_ = true;
+};
+
+}  // namespace orb
