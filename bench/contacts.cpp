@@ -10,6 +10,9 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <limits>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "bodies/SolarSystem.h"
@@ -54,7 +57,24 @@ PlayerMove* meteorOf(Scene& scene) {
 void startRun(Engine& engine) {
   PlayerMove::score = kHighScore;
   GeneralGameControl::haveLost = true;  // straight into a run, as a restart does
+  engine.time.timeScale = 1.0f;
   engine.scene.loadSceneNow(content::kMainScene);
+}
+
+// The test build of the field: the meteor grown and fast, and the run's working copy of the
+// rules holding only what can be smashed (pick-ups and holes end runs and carry particle swirls
+// that cost far more than a smash), packed about six times as densely, so chunks streamed in
+// from now on are crowded with bodies to smash.
+void crowd(PlayerMove& meteor) {
+  meteor.transform().setLocalScale(kLargeMeteor);
+  meteor.moveSpeed = meteor.originalSpeed = 18.0f;
+  if (!meteor.objPlacingList) return;
+  const std::set<std::string> pickups = {"Coins", "SpeedBoost", "Ice",
+                                         "Bomb",  "BlackHole",  "Teleporter"};
+  for (ObjectData& rule : meteor.objPlacingList->objectsSettings) {
+    if (pickups.count(rule.nombre)) rule.minScoreToAppear = std::numeric_limits<int>::max();
+    rule.radius = std::max(4.0f, rule.radius * 0.4f);
+  }
 }
 
 void BM_DenseSmashing(benchmark::State& state) {
@@ -72,7 +92,7 @@ void BM_DenseSmashing(benchmark::State& state) {
     int runs = 1;
     for (int frame = 0; frame < 60 * 60; ++frame) {
       PlayerMove* meteor = meteorOf(engine.scene);
-      if (meteor && firstOfLoad) meteor->transform().setLocalScale(kLargeMeteor);
+      if (meteor && firstOfLoad) crowd(*meteor);
       engine.input.setAxis("Horizontal", std::sin(frame / 60.0f * 0.7f) * 0.5f);
       const int before = PlayerMove::score;
       const auto t0 = std::chrono::steady_clock::now();
