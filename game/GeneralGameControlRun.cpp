@@ -2,6 +2,7 @@
 // routine and its menu, the level pass, and the two rewards of the advertisements.
 #include <string>
 
+#include "ads/AdManager.h"
 #include "engine/core/Log.h"
 #include "engine/frame/Engine.h"
 #include "engine/render/Camera.h"
@@ -140,9 +141,8 @@ void GeneralGameControl::GiveDoubleCoins() {
 }
 
 bool GeneralGameControl::adReady(const std::string& adName) const {
-  // The ad manager answers once the scene gives the controller one; without it nothing is offered.
-  (void)adName;
-  return false;
+  AdManager* ads = adManager.get();
+  return ads && ads->RewardedAdIsLoaded(adName);
 }
 
 }  // namespace orb

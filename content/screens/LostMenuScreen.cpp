@@ -1,5 +1,6 @@
 #include "content/screens/LostMenuScreen.h"
 
+#include "ads/AdManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -13,13 +14,15 @@ using namespace palette;
 namespace {
 
 // An advertisement button with the line under it that says why it is greyed out.
-Button& adButton(Scene& s, GameObject& body, const char* name, const char* caption, float y,
-                 const ScreenContext& ctx, Ref<Text>& reason) {
+Button& adButton(Scene& s, GameObject& body, const char* name, const char* caption,
+                 const char* adName, float y, const ScreenContext& ctx, Ref<Text>& reason) {
   Button& b =
       button(s, body, name, caption, kTopCentre, {0, y}, {700, 140}, ButtonStyle::Primary, 58);
-  // What pressing shows is the ad manager's; the button is interactable only while it holds
-  // the advertisement loaded.
-  onPress(b, ctx, nullptr);
+  // Interactable only while the ad manager holds the advertisement loaded (the loss routine).
+  onPress(b, ctx, [c = ctx.ctrl, ad = std::string(adName)] {
+    const GeneralGameControl* g = c.get();
+    if (AdManager* ads = g ? g->adManager.get() : nullptr) ads->ShowRewardedAd(ad);
+  });
   GameObject& line = rect(s, body, "Reason", kTopCentre, {0, y - 150}, {700, 56});
   reason = label(s, line, "Text", "", 38, kMuted, TextAnchor::MiddleCenter, FontStyle::Normal);
   return b;
@@ -69,10 +72,10 @@ GameObject& buildLostMenu(Scene& s, GeneralGameControl& ctrl, const ScreenContex
   lost.bestLabel = label(s, rect(s, body, "Best", kTopCentre, {0, -580}, {700, 60}), "BestText",
                          "Best 0", 44, kMuted, TextAnchor::MiddleCenter, FontStyle::Normal);
 
-  Button& extra = adButton(s, body, "ExtraLifeAdButton", "EXTRA LIFE  \u25B6 AD", -670, ctx,
-                           lost.extraLifeReason);
-  Button& twice = adButton(s, body, "DoubleCoinsAdButton", "DOUBLE COINS  \u25B6 AD", -900, ctx,
-                           lost.doubleCoinsReason);
+  Button& extra = adButton(s, body, "ExtraLifeAdButton", "EXTRA LIFE  \u25B6 AD", "ExtraLife", -670,
+                           ctx, lost.extraLifeReason);
+  Button& twice = adButton(s, body, "DoubleCoinsAdButton", "DOUBLE COINS  \u25B6 AD", "DoubleCoins",
+                           -900, ctx, lost.doubleCoinsReason);
 
   const Ref<GeneralGameControl> c(ctrl);
   Button& restart = button(s, body, "LostRestartButton", "RESTART", kTopCentre, {-185, -1180},
