@@ -10,6 +10,7 @@
 #include "sandbox/DemoScene.h"
 #include "sandbox/EnemyDemo.h"
 #include "sandbox/RenderDemo.h"
+#include "sandbox/RunMoments.h"
 #include "sandbox/StreamingDemo.h"
 #include "sandbox/UiDemo.h"
 
@@ -28,6 +29,7 @@ void registerAll(Scene& scene, bool verbose) {
   for (const std::string& name : content::enemyTemplateNames())
     shown.push_back(name);
   registerBodyGallery(shown);
+  registerRunMoments();
 }
 
 }  // namespace orb::sandbox
