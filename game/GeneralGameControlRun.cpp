@@ -13,7 +13,6 @@
 #include "game/LostMenu.h"
 #include "game/SoundControl.h"
 #include "player/PlayerMove.h"
-#include "save/SaveSystem.h"
 
 namespace orb {
 
@@ -89,7 +88,7 @@ Routine GeneralGameControl::OnLost() {
   doubleCoinsGived = false;
 
   if (LostMenu* menu = onDeadMenu ? onDeadMenu->get<LostMenu>() : nullptr) {
-    const auto stored = SaveSystem::LoadDataOrSetAside<PlayerData>("player.dta").record;
+    const std::optional<PlayerData> stored = storedRecord();
     const PlayerData& run = workingRecord();
     menu->Show(run.getScore(), run.getCoins(), stored ? stored->getScore() : 0, extraLifeReason,
                doubleCoinsReason);

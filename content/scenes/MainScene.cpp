@@ -8,8 +8,10 @@
 #include "content/assets/PlacementAssets.h"
 #include "content/screens/AdOverlay.h"
 #include "content/screens/HudScreen.h"
+#include "content/screens/LostMenuScreen.h"
 #include "content/screens/MainMenuScreen.h"
 #include "content/screens/PauseScreen.h"
+#include "content/screens/ScorePopupLayer.h"
 #include "content/screens/ScreenKit.h"
 #include "content/screens/TutorialScreen.h"
 #include "content/templates/PlayerTemplates.h"
@@ -173,6 +175,9 @@ void addNavigationLayers(MenuNavigation& nav, GeneralGameControl& ctrl, Tutorial
   nav.addLayer(ctrl.credits, [r = ctrl.credits] { r->setActive(false); });
   nav.addLayer(tutorial.gameObject().ref(), [t = Ref<Tutorial>(tutorial)] { t->CloseTutorial(); });
   nav.addLayer(pause.pausePanel, [p = Ref<PauseControl>(pause)] { p->Resume(); });
+  nav.addLayer(ctrl.receiveExtraLifeBtn);
+  nav.addLayer(ctrl.receiveDoubleCoinsBtn);
+  nav.addLayer(ctrl.onDeadMenu);
   nav.addLayer(menu.ref());
 }
 
@@ -216,10 +221,12 @@ void buildMainScene(Scene& s) {
   ctrl.soundCtrl = sound;
   pause.gameCtrl = ctrl;
 
-  buildHud(s, elements, ctrl, ctx);
+  GameObject& hud = buildHud(s, elements, ctrl, ctx);
+  buildScorePopups(s, hud, camera, move);
   GameObject& menu = buildMainMenu(s, ctrl, ctx);
   ctrl.MenuElements = menu.ref();
   buildPauseMenu(s, ctrl, pause, ctx);
+  buildLostMenu(s, ctrl, ctx);
   Tutorial& tutorial = buildTutorial(s, ctrl, ctx);
   nav.focusFrame = buildFocusFrame(s).ref();
   addNavigationLayers(nav, ctrl, tutorial, pause, menu);
