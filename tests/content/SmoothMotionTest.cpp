@@ -10,12 +10,13 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Behaviour.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace orb::test {
 namespace {
 
 TEST(SmoothMotion, ASeededFlightDrawsTheMeteorMovingOnEveryFrame) {
-  Log::setEchoToStderr(false);
+  const StraightIntoRun run;
   Random::seed(7);
   Engine engine;
   engine.addSystem<RenderSystem>();
@@ -59,7 +60,6 @@ TEST(SmoothMotion, ASeededFlightDrawsTheMeteorMovingOnEveryFrame) {
   RecordProperty("steppedStill", steppedStill);
   EXPECT_EQ(drawnStill, 0);
   EXPECT_EQ(steppedStill, 100) << "the steps themselves keep their 50 Hz rhythm";
-  Log::setEchoToStderr(true);
 }
 
 // Moves +x by `stride` every physics step.
