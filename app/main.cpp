@@ -46,7 +46,10 @@ int main(int argc, char** argv) {
   }
   if (std::string problem; Paths::assetsDir(&problem).empty()) {
     std::fprintf(stderr, "orbitfall: %s\n", problem.c_str());
-    return cl.assetsDir.empty() && !std::getenv("ORBITFALL_ASSETS_DIR") ? 1 : 2;
+    // A folder the caller named is the caller's mistake (2); none found at all is the install's
+    // (1).
+    const char* env = std::getenv("ORBITFALL_ASSETS_DIR");
+    return cl.assetsDir.empty() && !(env && *env) ? 1 : 2;
   }
 
   content::prepareSounds();  // on a worker while the scene is built (read back from the cache once
