@@ -45,6 +45,36 @@ void ObjectGenerator::modifyAllPlacementValues(ObjectPlacingList& objectPlacingL
   }
 }
 
+void ObjectGenerator::GenerateObjectsInPreview(std::vector<std::vector<Ref<GameObject>>>& objetos,
+                                               const ObjectPlacingList& objectPlacingList,
+                                               float chunkSize, GameObject& parent, int score) {
+  const auto& rules = objectPlacingList.objectsSettings;
+  if (rules.empty()) return;
+  objetos.assign(rules.size(), {});
+  for (size_t i = 0; i < rules.size(); ++i) {
+    const ObjectData& rule = rules[i];
+    if (rule.generationMode != ObjectData::GenerationMode::PDS ||
+        !(rule.minScoreToAppear <= score && score <= rule.maxScoreToAppear)) {
+      continue;
+    }
+    const std::vector<Vector2> points = PoissonDiscSampling::GeneratePoints(
+        rule.radius, {chunkSize, chunkSize}, rule.rejectionSamples);
+    objetos[i].assign(points.size(), {});
+    if (!placesBodies(rule.typeOfStelarObject)) continue;
+    for (size_t k = 0; k < points.size(); ++k) {
+      const Vector3 at(points[k].x - chunkSize / 2.0f, kBodyHeight, points[k].y - chunkSize / 2.0f);
+      objetos[i][k] = placeCopy(rule, parent, at);
+    }
+  }
+}
+
+void ObjectGenerator::DeleteObjectsInPreview(Ref<GameObject>& displayedObjectsParent) {
+  if (GameObject* container = displayedObjectsParent.get()) {
+    container->scene().destroyImmediate(*container);
+  }
+  displayedObjectsParent.reset();
+}
+
 float ObjectGenerator::scaleFactor(const ObjectData& rule, int score) {
   // The difference is taken in 64 bits so extreme scores cannot overflow; for every score that
   // fits, the float it converts to is the same.

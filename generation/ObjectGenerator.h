@@ -1,8 +1,11 @@
 #pragma once
 // Turns placement rules into bodies, and advances the rules as the score grows. Stateless: the
 // copies it makes belong to the parent they are attached to.
+#include <vector>
+
 #include "config/ObjectPlacingList.h"
 #include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
 
 namespace orb {
 
@@ -24,6 +27,16 @@ class ObjectGenerator {
   // whatever its window, mode and scale values.
   static void GenerateStarsInGame(const ObjectPlacingList& objectPlacingList, float chunkSize,
                                   GameObject& parentObj, Vector2 coord);
+
+  // The design-time preview's half: every PDS rule in its plain window (min <= score <= max,
+  // appearInfinitely not consulted) sampled over a square of side chunkSize centred on the world
+  // origin, one copy per point at its template's own scale, stored per rule in `objetos` (which
+  // is replaced, unless the list has no rules).
+  static void GenerateObjectsInPreview(std::vector<std::vector<Ref<GameObject>>>& objetos,
+                                       const ObjectPlacingList& objectPlacingList, float chunkSize,
+                                       GameObject& parent, int score);
+  // Destroys the container at once, when it still exists, and clears the reference.
+  static void DeleteObjectsInPreview(Ref<GameObject>& displayedObjectsParent);
 
   // f of a scalable rule's body created at `score`, whose scale is initialScale * f raised to
   // minScale: f = 1 - (score - min) / (max + offsetScoreForScale), in single precision.
