@@ -9,6 +9,7 @@
 #include "sandbox/BodyGallery.h"
 #include "sandbox/DemoScene.h"
 #include "sandbox/EnemyDemo.h"
+#include "sandbox/PreviewScene.h"
 #include "sandbox/RenderDemo.h"
 #include "sandbox/RunMoments.h"
 #include "sandbox/StreamingDemo.h"
@@ -22,6 +23,7 @@ void registerAll(Scene& scene, bool verbose) {
   registerUiDemo();
   registerStreamingDemo();
   registerEnemyDemo();
+  registerPreviewScene();
   setStreamingDemoVerbose(verbose);
   std::vector<std::string> shown = content::bodyTemplateNames();
   for (const std::string& name : content::bodyPartNames())
