@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/assets/AssetFields.h"
 #include "content/assets/PlacementAssets.h"
 #include "engine/frame/Engine.h"
 #include "engine/render/Camera.h"
@@ -206,7 +207,7 @@ void registerPreviewScene() {
     control.preview = preview;
     control.eye = eye.ref();
     auto& watcher = tools.add<PlacementWatcher>();
-    watcher.path = std::string(ORBITFALL_ASSET_DIR) + "/" + content::kPlacementFile;
+    watcher.path = content::assetPath(content::kPlacementFile);
     watcher.preview = preview;
     buildCanvas(s, control, watcher);
   });

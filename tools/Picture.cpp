@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Screenshot.h"
 #include "engine/ui/Font.h"
+#include "tools/PngFile.h"
 
 namespace orb::tools {
 
@@ -47,6 +47,10 @@ std::u32string decode(const std::string& s) {
   return out;
 }
 
+std::uint8_t toByte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
 const FontSet& fonts() {
   static const FontSet set = FontSet::system();
   return set;
@@ -56,9 +60,25 @@ const FontSet& fonts() {
 Picture::Picture(int width, int height, Color background)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
-      pixels_(static_cast<size_t>(width_) * height_, background),
+      rgb_(static_cast<size_t>(width_) * height_ * 3),
       clipX1_(width_),
-      clipY1_(height_) {}
+      clipY1_(height_) {
+  const std::uint8_t px[3] = {toByte(background.r), toByte(background.g), toByte(background.b)};
+  for (size_t i = 0; i < rgb_.size(); i += 3)
+    std::copy(px, px + 3, rgb_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+Color Picture::pixel(int x, int y) const {
+  const size_t i = index(x, y);
+  return {rgb_[i] / 255.0f, rgb_[i + 1] / 255.0f, rgb_[i + 2] / 255.0f, 1.0f};
+}
+
+void Picture::set(int x, int y, Color c) {
+  const size_t i = index(x, y);
+  rgb_[i] = toByte(c.r);
+  rgb_[i + 1] = toByte(c.g);
+  rgb_[i + 2] = toByte(c.b);
+}
 
 void Picture::setClip(Vector2 min, Vector2 max) {
   clipX0_ = std::clamp(static_cast<int>(std::floor(min.x)), 0, width_);
@@ -71,10 +91,12 @@ void Picture::blend(int x, int y, Color c, float coverage) {
   if (x < clipX0_ || y < clipY0_ || x >= clipX1_ || y >= clipY1_) return;
   const float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
   if (a <= 0.0f) return;
-  Color& p = pixels_[index(x, y)];
-  p.r += (c.r - p.r) * a;
-  p.g += (c.g - p.g) * a;
-  p.b += (c.b - p.b) * a;
+  std::uint8_t* p = rgb_.data() + index(x, y);
+  const float from[3] = {c.r, c.g, c.b};
+  for (int k = 0; k < 3; ++k) {
+    const float now = p[k] / 255.0f;
+    p[k] = toByte(now + (from[k] - now) * a);
+  }
 }
 
 void Picture::shape(Shape s, Vector2 centre, float radius, Color fill, Color edge,
@@ -155,21 +177,8 @@ float Picture::text(const std::string& utf8, Vector2 pen, float pixelSize, Color
   return pen.x;
 }
 
-std::vector<std::uint8_t> Picture::rgb() const {
-  std::vector<std::uint8_t> out(pixels_.size() * 3);
-  auto byte = [](float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-  };
-  for (size_t i = 0; i < pixels_.size(); ++i) {
-    out[i * 3 + 0] = byte(pixels_[i].r);
-    out[i * 3 + 1] = byte(pixels_[i].g);
-    out[i * 3 + 2] = byte(pixels_[i].b);
-  }
-  return out;
-}
-
-std::string Picture::writePng(const std::filesystem::path& path) const {
-  return Screenshot::writePng(path, width_, height_, rgb());
+std::string Picture::writePng(const std::filesystem::path& path, bool smooth) const {
+  return PngFile::write(path, width_, height_, rgb(), smooth);
 }
 
 }  // namespace orb::tools

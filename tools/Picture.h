@@ -24,8 +24,8 @@ class Picture {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  Color pixel(int x, int y) const { return pixels_[index(x, y)]; }
-  void set(int x, int y, Color c) { pixels_[index(x, y)] = c; }
+  Color pixel(int x, int y) const;
+  void set(int x, int y, Color c);
 
   // A shape of `radius` pixels about `centre`: the disc, the square rotated 45 degrees, the
   // axis-aligned square or the upward triangle that fits in that circle. `fill` and `edge` are
@@ -44,17 +44,18 @@ class Picture {
   void setClip(Vector2 min, Vector2 max);
   void clearClip() { setClip({0, 0}, {float(width_), float(height_)}); }
 
-  std::vector<std::uint8_t> rgb() const;
-  // An error message naming the path, empty on success.
-  std::string writePng(const std::filesystem::path& path) const;
+  const std::vector<std::uint8_t>& rgb() const { return rgb_; }
+  // An error message naming the path, empty on success. `smooth` pictures (gradients rather
+  // than flat colour) are filtered for a smaller file.
+  std::string writePng(const std::filesystem::path& path, bool smooth = false) const;
 
  private:
-  size_t index(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }
+  size_t index(int x, int y) const { return (static_cast<size_t>(y) * width_ + x) * 3; }
   void blend(int x, int y, Color c, float coverage);
   const FontFace* font(bool bold) const;
 
   int width_, height_;
-  std::vector<Color> pixels_;
+  std::vector<std::uint8_t> rgb_;  // 3 bytes a pixel, row by row from the top
   int clipX0_ = 0, clipY0_ = 0, clipX1_, clipY1_;
 };
 

@@ -95,8 +95,9 @@ std::string outPath(const Options& o) {
   return it->second;
 }
 
-int writeOrFail(const Picture& pic, const std::string& path, std::ostream& out, std::ostream& err) {
-  const std::string error = pic.writePng(path);
+int writeOrFail(const Picture& pic, const std::string& path, bool smooth, std::ostream& out,
+                std::ostream& err) {
+  const std::string error = pic.writePng(path, smooth);
   if (!error.empty()) {
     err << "orbitfall-tool: cannot write the picture: " << error << "\n";
     return 1;
@@ -112,8 +113,8 @@ int preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   const bool seeded = o.count("seed") > 0;
   const long long seed = number<long long>(o, "seed", 0, LLONG_MIN, LLONG_MAX);
 
+  // No systems: nothing is drawn, simulated or heard, the bodies only build themselves.
   Engine engine;
-  content::installSystems(engine, false);
   std::shared_ptr<ObjectPlacingList> rules;
   int chunkSize = 0;
   try {
@@ -142,7 +143,7 @@ int preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   p.drawMode = MapPreview::DrawMode::Map;
   p.DrawMapInEditor();
   engine.runFrame(1.0f / 60.0f);  // every copy has built itself
-  return writeOrFail(drawChunkPicture(p), path, out, err);
+  return writeOrFail(drawChunkPicture(p), path, false, out, err);
 }
 
 int noise(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -185,7 +186,7 @@ int noise(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       pic.set(x, y, {v, v, v, 1});
     }
   }
-  return writeOrFail(pic, path, out, err);
+  return writeOrFail(pic, path, true, out, err);
 }
 
 }  // namespace
