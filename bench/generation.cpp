@@ -57,7 +57,7 @@ struct GenerationWorld {
     settings = content::streamingSettings();
   }
   Engine engine;
-  std::shared_ptr<ObjectPlacingList> rules;
+  std::shared_ptr<const ObjectPlacingList> rules;
   content::StreamingSettings settings;
 };
 

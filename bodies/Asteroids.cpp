@@ -1,5 +1,7 @@
 #include "bodies/Asteroids.h"
 
+#include "bodies/BreakUp.h"
+
 #include "bodies/BodyDraws.h"
 #include "engine/core/Rng.h"
 #include "engine/render/Renderer.h"
@@ -37,13 +39,7 @@ void Asteroids::Start() {
 }
 
 Routine Asteroids::DestruirAsteroide(Ref<GameObject> asteroid) {
-  while (GameObject* a = asteroid.get()) {
-    Transform& t = a->transform();
-    if (!(t.localScale().x > 0.0f)) break;
-    t.setLocalScale(t.localScale() - kShrink);
-    co_await seconds(kShrinkInterval);
-  }
-  if (GameObject* a = asteroid.get()) a->scene().destroy(*a);
+  co_await BreakUp::ShrinkAway(asteroid, kShrink, kShrinkInterval, BreakUp::End::AfterTheWait);
 }
 
 }  // namespace orb

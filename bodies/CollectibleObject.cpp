@@ -1,5 +1,7 @@
 #include "bodies/CollectibleObject.h"
 
+#include "bodies/BreakUp.h"
+
 #include "engine/frame/Engine.h"
 #include "engine/scene/Scene.h"
 
@@ -27,13 +29,7 @@ void CollectibleObject::Update() {
 }
 
 Routine CollectibleObject::DestruirObjeto(Ref<GameObject> objeto) {
-  while (GameObject* o = objeto.get()) {
-    Transform& t = o->transform();
-    if (!(t.localScale().x > 0.0f)) break;
-    t.setLocalScale(t.localScale() - kShrink);
-    co_await seconds(kShrinkInterval);
-  }
-  if (GameObject* o = objeto.get()) o->scene().destroy(*o);
+  co_await BreakUp::ShrinkAway(objeto, kShrink, kShrinkInterval, BreakUp::End::AfterTheWait);
 }
 
 Routine CollectibleObject::DestruirObjetos() {

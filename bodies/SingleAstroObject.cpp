@@ -1,5 +1,7 @@
 #include "bodies/SingleAstroObject.h"
 
+#include "bodies/BreakUp.h"
+
 #include "bodies/BodyDraws.h"
 #include "engine/core/Rng.h"
 #include "engine/physics/Rigidbody.h"
@@ -61,17 +63,7 @@ Routine SingleAstroObject::DestruirObjeto(Ref<GameObject> objeto, float timeBetw
     }
     co_await seconds(kGrowthInterval);
   }
-  while (GameObject* o = objeto.get()) {
-    Transform& t = o->transform();
-    if (!(t.localScale().x > 0.0f)) break;
-    t.setLocalScale(t.localScale() - kShrink);
-    if (t.localScale().x <= 0.0f) {
-      t.setLocalScale(Vector3(0.0f));
-      o->scene().destroy(*o);
-      co_return;
-    }
-    co_await seconds(timeBetwenChange);
-  }
+  co_await BreakUp::ShrinkAway(objeto, kShrink, timeBetwenChange, BreakUp::End::AtOnce);
 }
 
 }  // namespace orb

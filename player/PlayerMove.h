@@ -5,7 +5,8 @@
 //
 // Creation order: the set-up (Start, default execution order) advances whatever rules
 // `objPlacingList` names at that moment; the chunk streamer's Start runs first (a lower execution
-// order) and puts its working copy here, so the design-time rules are never changed.
+// order) and puts its working copy here. The design-time rules are read-only (the scene builder
+// hands them to the streamer only), so they are never changed.
 #include <array>
 #include <memory>
 #include <optional>

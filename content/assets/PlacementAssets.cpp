@@ -113,7 +113,7 @@ void registerGeneration(Scene& scene) {
   gStreaming = loadStreamingSettings(assetPath(kStreamingFile));
 }
 
-std::shared_ptr<ObjectPlacingList> placementRules() {
+std::shared_ptr<const ObjectPlacingList> placementRules() {
   return gRules;
 }
 

@@ -40,7 +40,7 @@ StreamingSettings loadStreamingSettings(const std::string& path);
 void registerGeneration(Scene& scene);
 
 // The rules and settings loaded by the last registerGeneration.
-std::shared_ptr<ObjectPlacingList> placementRules();
+std::shared_ptr<const ObjectPlacingList> placementRules();
 const StreamingSettings& streamingSettings();
 
 inline constexpr const char* kPlacementFile = "placement.json";

@@ -61,7 +61,6 @@ GameObject& buildPlayer(Scene& s, GameObject& elements) {
   move.rotationSpeed *= sensitivity;
   move.speedOfChange *= sensitivity;
   move.charactersList = gCharacters;
-  move.objPlacingList = placementRules();
   move.metheorElements = meteorElements.ref();
   for (const char* effect : {"Meteor/Trail", "Meteor/Sparks", "Meteor/Glow"}) {
     move.meteorParticlesTemplates.push_back(s.findTemplate(effect)->ref());

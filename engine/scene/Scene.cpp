@@ -284,16 +284,20 @@ GameObject& Scene::instantiate(const GameObject& original, GameObject& parent) {
 
 // ---- destruction -------------------------------------------------------------------------------
 
+// A behaviour's member routines end with it: they would run on a freed object.
+void Scene::stopMemberRoutines(Component& c) {
+  auto* b = dynamic_cast<Behaviour*>(&c);
+  if (!b) return;
+  for (RoutineHandle h : b->memberRoutines_)
+    scheduler_.stop(h);
+  b->memberRoutines_.clear();
+}
+
 void Scene::markDestroying(GameObject& o) {
   o.destroying_ = true;
   o.stopAllRoutines();
-  for (auto& c : o.components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-      for (RoutineHandle h : b->memberRoutines_)
-        scheduler_.stop(h);
-      b->memberRoutines_.clear();
-    }
-  }
+  for (auto& c : o.components_)
+    stopMemberRoutines(*c);
   for (GameObject* c : o.children_)
     markDestroying(*c);
 }
@@ -307,11 +311,7 @@ void Scene::destroy(GameObject& o) {
 void Scene::destroy(Component& c) {
   if (!c.alive()) return;
   c.destroying_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-    for (RoutineHandle h : b->memberRoutines_)
-      scheduler_.stop(h);
-    b->memberRoutines_.clear();
-  }
+  stopMemberRoutines(c);
   pendingComponentDestroy_.push_back(c.id_);
 }
 
@@ -323,13 +323,8 @@ void Scene::destroyImmediate(GameObject& o) {
 
 void Scene::destroyImmediate(Component& c) {
   GameObject& owner = *c.owner_;
-  if (!c.destroying_) {
-    c.destroying_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-      for (RoutineHandle h : b->memberRoutines_)
-        scheduler_.stop(h);
-    }
-  }
+  c.destroying_ = true;
+  stopMemberRoutines(c);
   freeComponent(owner, c, true);
 }
 

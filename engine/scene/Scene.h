@@ -128,6 +128,7 @@ class Scene {
                           std::vector<ObjectId>& off);
   void wake(GameObject& object);
   void markDestroying(GameObject& object);
+  void stopMemberRoutines(Component& component);
   void freeTree(GameObject& object, bool callHooks);
   void freeComponent(GameObject& owner, Component& c, bool callHooks);
   void clearScene();

@@ -155,6 +155,14 @@ TEST_F(RoutineTest, StopRules) {
        [](Scene& s, GameObject& r, GameObject&, RoutineHandle) { s.destroy(r); }},
       {"member's object destroyed",
        [](Scene& s, GameObject&, GameObject& m, RoutineHandle) { s.destroy(m); }},
+      {"member's object destroyed at once",
+       [](Scene& s, GameObject&, GameObject& m, RoutineHandle) { s.destroyImmediate(m); }},
+      {"member's behaviour destroyed",
+       [](Scene& s, GameObject&, GameObject& m, RoutineHandle) { s.destroy(*m.get<Stepper>()); }},
+      {"member's behaviour destroyed at once",
+       [](Scene& s, GameObject&, GameObject& m, RoutineHandle) {
+         s.destroyImmediate(*m.get<Stepper>());
+       }},
       {"stopped by handle",
        [](Scene&, GameObject& r, GameObject&, RoutineHandle h) { r.stopRoutine(h); }},
   };
