@@ -24,6 +24,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "game/GeneralGameControl.h"
+#include "generation/TerrainGenerator.h"
 #include "player/PlayerMove.h"
 #include "save/SaveSystem.h"
 
@@ -61,20 +62,24 @@ void startRun(Engine& engine) {
   engine.scene.loadSceneNow(content::kMainScene);
 }
 
-// The test build of the field: the meteor grown and fast, and the run's working copy of the
-// rules holding only what can be smashed (pick-ups and holes end runs and carry particle swirls
-// that cost far more than a smash), packed about six times as densely, so chunks streamed in
-// from now on are crowded with bodies to smash.
-void crowd(PlayerMove& meteor) {
+// The test build of the field: the meteor grown and fast, and the run's rules holding only what
+// can be smashed (pick-ups and holes end runs and carry particle swirls that cost far more than a
+// smash), packed about six times as densely. The streamer copies them at its start, so every
+// chunk of the run is crowded with bodies to smash; the shipped rules stay as they are.
+void crowd(Scene& scene, PlayerMove& meteor) {
   meteor.transform().setLocalScale(kLargeMeteor);
   meteor.moveSpeed = meteor.originalSpeed = 18.0f;
-  if (!meteor.objPlacingList) return;
+  GameObject* map = scene.find("MapGenerator");
+  TerrainGenerator* streamer = map ? map->get<TerrainGenerator>() : nullptr;
+  if (!streamer || !streamer->objectPlacingListOriginal) return;
+  auto rules = std::make_shared<ObjectPlacingList>(*streamer->objectPlacingListOriginal);
   const std::set<std::string> pickups = {"Coins", "SpeedBoost", "Ice",
                                          "Bomb",  "BlackHole",  "Teleporter"};
-  for (ObjectData& rule : meteor.objPlacingList->objectsSettings) {
+  for (ObjectData& rule : rules->objectsSettings) {
     if (pickups.count(rule.nombre)) rule.minScoreToAppear = std::numeric_limits<int>::max();
     rule.radius = std::max(4.0f, rule.radius * 0.4f);
   }
+  streamer->objectPlacingListOriginal = std::move(rules);
 }
 
 void BM_DenseSmashing(benchmark::State& state) {
@@ -92,7 +97,7 @@ void BM_DenseSmashing(benchmark::State& state) {
     int runs = 1;
     for (int frame = 0; frame < 60 * 60; ++frame) {
       PlayerMove* meteor = meteorOf(engine.scene);
-      if (meteor && firstOfLoad) crowd(*meteor);
+      if (meteor && firstOfLoad) crowd(engine.scene, *meteor);
       engine.input.setAxis("Horizontal", std::sin(frame / 60.0f * 0.7f) * 0.5f);
       const int before = PlayerMove::score;
       const auto t0 = std::chrono::steady_clock::now();

@@ -68,8 +68,9 @@ class PlayerMove : public Behaviour {
   // The meteor flying in the loaded scene, if any (set at its set-up).
   static PlayerMove* flying();
 
-  // Design time (and, for objPlacingList, the streamer's working copy at run time).
+  // The run's working copy of the placement rules, put here by the streamer's Start.
   std::shared_ptr<ObjectPlacingList> objPlacingList;
+  // Design time.
   std::shared_ptr<const CharactersList> charactersList;
   std::shared_ptr<const ExplosionConfiguration> expConf;
   Ref<GeneralGameControl> gameControl;
