@@ -22,7 +22,7 @@ class MapPreview : public Behaviour {
   // rule that was skipped, and empty slots for a Planet rule's points).
   std::vector<std::vector<Ref<GameObject>>> objetos;
   // The design-time asset itself, not a copy.
-  std::shared_ptr<ObjectPlacingList> objectPlacingList;
+  std::shared_ptr<const ObjectPlacingList> objectPlacingList;
   DrawMode drawMode = DrawMode::Map;
   bool autoGenerate = true;
   int chunkSize = 40;

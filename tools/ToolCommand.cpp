@@ -115,7 +115,7 @@ int preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
   // No systems: nothing is drawn, simulated or heard, the bodies only build themselves.
   Engine engine;
-  std::shared_ptr<ObjectPlacingList> rules;
+  std::shared_ptr<const ObjectPlacingList> rules;
   int chunkSize = 0;
   try {
     content::registerAll(engine.scene);
