@@ -102,14 +102,15 @@ GameObject& buildAdOverlay(Scene& s) {
   label(s, tag, "Text", "ADVERTISEMENT", 40, kGold, FontStyle::Bold);
   GameObject& title = rect(s, panel, "Title", {0.5f, 1.0f}, {0, -240}, {780, 200});
   label(s, title, "Text", "Your ad here", 104, kInk, FontStyle::Bold);
-  GameObject& note = rect(s, panel, "Note", {0.5f, 0.5f}, {0, 40}, {740, 260});
+  GameObject& note = rect(s, panel, "Note", {0.5f, 0.5f}, {0, -10}, {740, 260});
   label(s, note, "Text",
         "A placeholder of Orbitfall's local test network. No product, no tracking. Watch to the "
         "end for your reward.",
         46, kMuted);
-  GameObject& count = rect(s, panel, kAdCountdown, {0.5f, 0.0f}, {0, 120}, {780, 150});
+  GameObject& count = rect(s, panel, kAdCountdown, {0.5f, 0.0f}, {0, 120}, {820, 150});
   overlay.countdown =
-      Ref<Text>(label(s, count, "Text", countdownLine(5.0f), 54, kInk, FontStyle::Bold));
+      Ref<Text>(label(s, count, "Text", countdownLine(5.0f), 42, kGold, FontStyle::Bold));
+  overlay.countdown->wrap = false;  // one line, the number never alone on the next
 
   GameObject& close = rect(s, card, kAdCloseButton, {1.0f, 1.0f}, {-40, -40}, {150, 150});
   close.add<Image>(kCloseFill, 75.0f);
