@@ -53,6 +53,10 @@ class GeneralGameControl : public Behaviour {
   void ShowDoubleCoinsBtn();
   void ExtraLife();
   void GiveDoubleCoins();
+  // While the loss menu shows: each advertisement button is interactable exactly while this loss
+  // may offer it and its advertisement is loaded, so one that loads late (or again, after an ad
+  // closed early) wakes its button, and one that went away greys it out.
+  void refreshAdButtons();
 
   // For the pause keys, the focus-loss pause and the screens.
   bool isPaused() const { return paused; }
@@ -133,6 +137,11 @@ class GeneralGameControl : public Behaviour {
  private:
   // Whether `adManager` holds the named rewarded advertisement loaded (false without a manager).
   bool adReady(const std::string& adName) const;
+
+  // What the last loss may offer, taken from extraLifeGived / doubleCoinsGived before it cleared
+  // them.
+  bool extraLifeOffered_ = false;
+  bool doubleCoinsOffered_ = false;
 };
 
 }  // namespace orb

@@ -78,20 +78,27 @@ Routine GeneralGameControl::OnLost() {
   time.timeScale = 0.0f;
   setActive(pauseButton, false);
   if (GameObject* menu = onDeadMenu.get()) menu->setActive(!menu->activeSelf());
-  const bool extraLifeLoaded = adReady(kExtraLifeAd);
-  setInteractable(showExtraLifeAdBtn, !extraLifeGived && extraLifeLoaded);
-  const std::string extraLifeReason = reasonNotOffered(extraLifeGived, extraLifeLoaded);
+  extraLifeOffered_ = !extraLifeGived;
   extraLifeGived = false;
-  const bool doubleCoinsLoaded = adReady(kDoubleCoinsAd);
-  setInteractable(doubleCoinsAdBtn, !doubleCoinsGived && doubleCoinsLoaded);
-  const std::string doubleCoinsReason = reasonNotOffered(doubleCoinsGived, doubleCoinsLoaded);
+  doubleCoinsOffered_ = !doubleCoinsGived;
   doubleCoinsGived = false;
 
   if (LostMenu* menu = onDeadMenu ? onDeadMenu->get<LostMenu>() : nullptr) {
     const std::optional<PlayerData> stored = storedRecord();
     const PlayerData& run = workingRecord();
-    menu->Show(run.getScore(), run.getCoins(), stored ? stored->getScore() : 0, extraLifeReason,
-               doubleCoinsReason);
+    menu->Show(run.getScore(), run.getCoins(), stored ? stored->getScore() : 0, "", "");
+  }
+  refreshAdButtons();
+}
+
+void GeneralGameControl::refreshAdButtons() {
+  const bool extraLife = adReady(kExtraLifeAd);
+  const bool doubleCoins = adReady(kDoubleCoinsAd);
+  setInteractable(showExtraLifeAdBtn, extraLifeOffered_ && extraLife);
+  setInteractable(doubleCoinsAdBtn, doubleCoinsOffered_ && doubleCoins);
+  if (LostMenu* menu = onDeadMenu ? onDeadMenu->get<LostMenu>() : nullptr) {
+    menu->showReasons(reasonNotOffered(!extraLifeOffered_, extraLife),
+                      reasonNotOffered(!doubleCoinsOffered_, doubleCoins));
   }
 }
 

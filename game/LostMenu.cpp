@@ -1,6 +1,7 @@
 #include "game/LostMenu.h"
 
 #include "engine/ui/Text.h"
+#include "game/GeneralGameControl.h"
 
 namespace orb {
 
@@ -20,8 +21,16 @@ void LostMenu::Show(std::int32_t runScore, std::int32_t runCoins, std::int32_t b
   // The best the player will see on the menu once this run is saved.
   say(bestLabel, "Best " + std::to_string(beaten ? runScore : bestScore));
   if (GameObject* banner = newBest.get()) banner->setActive(beaten);
+  showReasons(extraLifeWhy, doubleCoinsWhy);
+}
+
+void LostMenu::showReasons(const std::string& extraLifeWhy, const std::string& doubleCoinsWhy) {
   say(extraLifeReason, extraLifeWhy);
   say(doubleCoinsReason, doubleCoinsWhy);
+}
+
+void LostMenu::Update() {
+  if (GeneralGameControl* control = gameControl.get()) control->refreshAdButtons();
 }
 
 }  // namespace orb

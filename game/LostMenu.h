@@ -9,6 +9,7 @@
 
 namespace orb {
 
+class GeneralGameControl;
 class Text;
 
 class LostMenu : public Behaviour {
@@ -16,6 +17,9 @@ class LostMenu : public Behaviour {
  public:
   void Show(std::int32_t runScore, std::int32_t runCoins, std::int32_t bestScore,
             const std::string& extraLifeReason, const std::string& doubleCoinsReason);
+  void showReasons(const std::string& extraLifeReason, const std::string& doubleCoinsReason);
+  // While shown: the advertisement buttons follow what the ad manager holds.
+  void Update() override;
 
   // Design time.
   Ref<Text> scoreLabel;
@@ -24,6 +28,7 @@ class LostMenu : public Behaviour {
   Ref<GameObject> newBest;  // shown only when the run's score is above the stored best
   Ref<Text> extraLifeReason;
   Ref<Text> doubleCoinsReason;
+  Ref<GeneralGameControl> gameControl;  // owns the advertisement buttons
 };
 
 }  // namespace orb

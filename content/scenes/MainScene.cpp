@@ -1,5 +1,6 @@
 #include "content/scenes/MainScene.h"
 
+#include "ads/AdManager.h"
 #include "content/art/Sounds.h"
 #include "content/art/Starfield.h"
 #include "content/assets/AssetFields.h"
@@ -219,6 +220,9 @@ void buildMainScene(Scene& s) {
   ctrl.maxCameraViewField = gPlayer.maxCameraViewField;
   ctrl.soundCtrl = sound;
   pause.gameCtrl = ctrl;
+  auto& ads = s.create("AdManager").add<AdManager>();
+  ads.generalGC = ctrl;
+  ctrl.adManager = ads;
 
   GameObject& hud = buildHud(s, elements, ctrl, ctx);
   buildScorePopups(s, hud, camera, move);
@@ -230,7 +234,9 @@ void buildMainScene(Scene& s) {
   nav.focusFrame = buildFocusFrame(s).ref();
   addNavigationLayers(nav, ctrl, tutorial, pause, menu);
 
-  buildAdOverlay(s);
+  // The advertisement covers every screen: the keys reach its close button only.
+  GameObject& adOverlay = buildAdOverlay(s);
+  nav.layers.insert(nav.layers.begin(), {adOverlay.get<AdOverlay>()->card, closeShownAd});
 
   sound.gameObject().setActive(true);
   root.setActive(true);

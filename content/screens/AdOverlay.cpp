@@ -115,12 +115,14 @@ GameObject& buildAdOverlay(Scene& s) {
   GameObject& close = rect(s, card, kAdCloseButton, {1.0f, 1.0f}, {-40, -40}, {150, 150});
   close.add<Image>(kCloseFill, 75.0f);
   label(s, close, "Text", "\u2715", 72, kInk, FontStyle::Bold);
-  close.add<Button>().onClick.addListener([] {
-    if (SimulatedAdNetwork* network = SimulatedAdNetwork::current()) network->closeAd();
-  });
+  close.add<Button>().onClick.addListener(closeShownAd);
 
   card.setActive(false);
   return canvas;
+}
+
+void closeShownAd() {
+  if (SimulatedAdNetwork* network = SimulatedAdNetwork::current()) network->closeAd();
 }
 
 }  // namespace orb::content

@@ -40,4 +40,7 @@ class AdOverlay : public Behaviour {
 // Builds the overlay's canvas with its card (hidden) and returns the canvas object.
 GameObject& buildAdOverlay(Scene& s);
 
+// What the close button does: takes the advertisement on the screen off it, if there is one.
+void closeShownAd();
+
 }  // namespace orb::content

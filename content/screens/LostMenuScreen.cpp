@@ -51,6 +51,7 @@ GameObject& claim(Scene& s, GameObject& layer, const char* name, const char* tit
 GameObject& buildLostMenu(Scene& s, GeneralGameControl& ctrl, const ScreenContext& ctx) {
   GameObject& menu = canvas(s, "LostMenu", 25);
   LostMenu& lost = menu.add<LostMenu>();
+  lost.gameControl = ctrl;
   dim(s, menu);
   GameObject& body = panel(s, menu, "Panel", kCentre, {0, 0}, {860, 1380});
   label(s, rect(s, body, "Title", kTopCentre, {0, -60}, {780, 120}), "Text", "DESTROYED", 92,
