@@ -44,6 +44,7 @@ BENCHMARK(BM_GeneratePoints)
     ->Args({200, 10})
     ->Args({200, 20})
     ->Args({1000, 5})
+    ->Args({3200, 5})
     ->Unit(benchmark::kMicrosecond);
 
 // ---- population --------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
+#include "engine/core/SinCos.h"
 
 namespace orb {
 
@@ -57,64 +58,25 @@ struct PoissonDiscSampling::Grid {
   }
 };
 
-std::vector<Vector2> PoissonDiscSampling::GeneratePoints(float radius, Vector2 sampleRegionSize,
-                                                         int numSamplesBeforeRejection) {
-  const float w = sampleRegionSize.x, h = sampleRegionSize.y;
-  if (!(radius > 0.0f) || !(w > 0.0f) || !(h > 0.0f) || !std::isfinite(radius) ||
-      !std::isfinite(w) || !std::isfinite(h)) {
-    return {};
+namespace {
+// A batch of tries around one spawn point: their draws, directions and the generator's state
+// after each, so it can be set to just past the one accepted.
+struct Tries {
+  static constexpr int kBatch = 8;
+  float angle[kBatch] = {};
+  float distance[kBatch] = {};
+  float sine[kBatch] = {};
+  float cosine[kBatch] = {};
+  Rng after[kBatch];
+  void directions() {
+    for (int i = 0; i < kBatch; ++i)
+      sinCos(angle[i], sine[i], cosine[i]);
   }
-  const float cellSize = radius / kSqrt2;
-  const double cols = std::ceil(w / cellSize), rows = std::ceil(h / cellSize);
-  if (Grid::footprint(cols, rows) > static_cast<double>(kMaxGridCells)) {
-    Log::line("PoissonDiscSampling: grid of " + std::to_string(cols) + " x " +
-              std::to_string(rows) + " cells refused (radius " + std::to_string(radius) + ")");
-    return {};
-  }
-  Grid grid;
-  grid.allocate(static_cast<int>(cols), static_cast<int>(rows));
+};
 
-  // Bridson's method leaves about 0.7 points per radius squared; reserving for that saves the
-  // regrowth of both lists.
-  const double expected = 0.75 * (double(w) * h) / (double(radius) * radius) + 8.0;
-  std::vector<Vector2> points;
-  points.reserve(static_cast<size_t>(std::min(expected, 1e7)));
-  std::vector<Vector2> spawnPoints;
-  spawnPoints.reserve(static_cast<size_t>(std::min(expected, 1e6)) / 4 + 16);
-  spawnPoints.push_back(sampleRegionSize / 2.0f);
-
-  // The shared generator's state is worked on in a local copy (kept in registers, free of
-  // aliasing with the lists) and written back at the end: the same draws in the same order.
-  Rng rng = Random::shared();
-  const float twoRadius = 2.0f * radius;
-  while (!spawnPoints.empty()) {
-    const int spawnIndex = rng.range(0, static_cast<int>(spawnPoints.size()));
-    const Vector2 spawnCentre = spawnPoints[static_cast<size_t>(spawnIndex)];
-    bool candidateAccepted = false;
-    for (int i = 0; i < numSamplesBeforeRejection; ++i) {
-      const float angle = rng.value() * kPi * 2.0f;
-      const Vector2 dir(std::sin(angle), std::cos(angle));
-      const Vector2 candidate = spawnCentre + dir * rng.range(radius, twoRadius);
-      if (IsValid(candidate, sampleRegionSize, cellSize, radius, grid)) {
-        points.push_back(candidate);
-        spawnPoints.push_back(candidate);
-        grid.put(static_cast<int>(candidate.x / cellSize), static_cast<int>(candidate.y / cellSize),
-                 static_cast<int>(points.size()), candidate);
-        candidateAccepted = true;
-        break;
-      }
-    }
-    if (!candidateAccepted) {
-      // The later spawn points move down one place; the order matters to the next index draw.
-      spawnPoints.erase(spawnPoints.begin() + spawnIndex);
-    }
-  }
-  Random::shared() = rng;
-  return points;
-}
-
-bool PoissonDiscSampling::IsValid(Vector2 candidate, Vector2 sampleRegionSize, float cellSize,
-                                  float radius, const Grid& grid) {
+// The acceptance test, written to be inlined into the sampler's loop.
+inline bool acceptable(Vector2 candidate, Vector2 sampleRegionSize, float cellSize, float radius,
+                       const PoissonDiscSampling::Grid& grid) {
   if (!(candidate.x >= 0.0f && candidate.x < sampleRegionSize.x && candidate.y >= 0.0f &&
         candidate.y < sampleRegionSize.y)) {
     return false;
@@ -150,6 +112,85 @@ bool PoissonDiscSampling::IsValid(Vector2 candidate, Vector2 sampleRegionSize, f
   }
 #endif
   return !tooClose;
+}
+}  // namespace
+
+std::vector<Vector2> PoissonDiscSampling::GeneratePoints(float radius, Vector2 sampleRegionSize,
+                                                         int numSamplesBeforeRejection) {
+  const float w = sampleRegionSize.x, h = sampleRegionSize.y;
+  if (!(radius > 0.0f) || !(w > 0.0f) || !(h > 0.0f) || !std::isfinite(radius) ||
+      !std::isfinite(w) || !std::isfinite(h)) {
+    return {};
+  }
+  const float cellSize = radius / kSqrt2;
+  const double cols = std::ceil(w / cellSize), rows = std::ceil(h / cellSize);
+  if (Grid::footprint(cols, rows) > static_cast<double>(kMaxGridCells)) {
+    Log::line("PoissonDiscSampling: grid of " + std::to_string(cols) + " x " +
+              std::to_string(rows) + " cells refused (radius " + std::to_string(radius) + ")");
+    return {};
+  }
+  Grid grid;
+  grid.allocate(static_cast<int>(cols), static_cast<int>(rows));
+
+  // Bridson's method leaves about 0.7 points per radius squared; reserving for that saves the
+  // regrowth of both lists.
+  const double expected = 0.75 * (double(w) * h) / (double(radius) * radius) + 8.0;
+  std::vector<Vector2> points;
+  points.reserve(static_cast<size_t>(std::min(expected, 1e7)));
+  std::vector<Vector2> spawnPoints;
+  spawnPoints.reserve(static_cast<size_t>(std::min(expected, 1e6)) / 4 + 16);
+  spawnPoints.push_back(sampleRegionSize / 2.0f);
+
+  // The shared generator's state is worked on in a local copy (kept in registers, free of
+  // aliasing with the lists) and written back at the end: the same draws in the same order.
+  Rng rng = Random::shared();
+  const float twoRadius = 2.0f * radius;
+  Tries tries;
+  while (!spawnPoints.empty()) {
+    const int spawnIndex = rng.range(0, static_cast<int>(spawnPoints.size()));
+    const Vector2 spawnCentre = spawnPoints[static_cast<size_t>(spawnIndex)];
+    bool candidateAccepted = false;
+    // The tries go in batches: their draws are made ahead on a copy of the generator, their
+    // directions computed together (vector code), then they are tested in order. The generator
+    // moves on to just past the accepted try, as if the tries had been made one by one.
+    for (int first = 0; first < numSamplesBeforeRejection && !candidateAccepted;
+         first += Tries::kBatch) {
+      const int count = std::min(Tries::kBatch, numSamplesBeforeRejection - first);
+      Rng ahead = rng;
+      for (int i = 0; i < count; ++i) {
+        tries.angle[i] = ahead.value() * kPi * 2.0f;
+        tries.distance[i] = ahead.range(radius, twoRadius);
+        tries.after[i] = ahead;
+      }
+      tries.directions();
+      for (int i = 0; i < count; ++i) {
+        const Vector2 dir(tries.sine[i], tries.cosine[i]);
+        const Vector2 candidate = spawnCentre + dir * tries.distance[i];
+        if (acceptable(candidate, sampleRegionSize, cellSize, radius, grid)) {
+          points.push_back(candidate);
+          spawnPoints.push_back(candidate);
+          grid.put(static_cast<int>(candidate.x / cellSize),
+                   static_cast<int>(candidate.y / cellSize), static_cast<int>(points.size()),
+                   candidate);
+          rng = tries.after[i];
+          candidateAccepted = true;
+          break;
+        }
+      }
+      if (!candidateAccepted) rng = ahead;
+    }
+    if (!candidateAccepted) {
+      // The later spawn points move down one place; the order matters to the next index draw.
+      spawnPoints.erase(spawnPoints.begin() + spawnIndex);
+    }
+  }
+  Random::shared() = rng;
+  return points;
+}
+
+bool PoissonDiscSampling::IsValid(Vector2 candidate, Vector2 sampleRegionSize, float cellSize,
+                                  float radius, const Grid& grid) {
+  return acceptable(candidate, sampleRegionSize, cellSize, radius, grid);
 }
 
 }  // namespace orb

@@ -19,8 +19,10 @@ class PoissonDiscSampling {
   // Largest grid, in cells, a call allocates; a finer one is refused with a log line.
   static constexpr long long kMaxGridCells = 1LL << 26;
 
- private:
+  // The background grid, known only to the sampler's own code.
   struct Grid;
+
+ private:
   // The acceptance test: inside the rectangle, and no accepted point of the 5 x 5 cells around
   // the candidate's cell closer than `radius`. The grid's cells carry their point's coordinates,
   // so the output list itself is not read here.

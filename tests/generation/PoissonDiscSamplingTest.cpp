@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
+#include "engine/core/SinCos.h"
 #include "generation/PoissonDiscSampling.h"
 
 namespace orb {
@@ -21,8 +22,9 @@ std::vector<Vector2> plainSampler(float radius, Vector2 size, int samples) {
     bool accepted = false;
     for (int i = 0; i < samples && !accepted; ++i) {
       const float angle = Random::value() * 3.1415927f * 2;
-      const Vector2 candidate =
-          centre + Vector2(std::sin(angle), std::cos(angle)) * Random::range(radius, 2 * radius);
+      float sine, cosine;
+      sinCos(angle, sine, cosine);
+      const Vector2 candidate = centre + Vector2(sine, cosine) * Random::range(radius, 2 * radius);
       if (candidate.x < 0 || candidate.x >= size.x || candidate.y < 0 || candidate.y >= size.y) {
         continue;
       }
