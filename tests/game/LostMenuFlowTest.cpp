@@ -1,0 +1,131 @@
+// The run's stakes through the real "MainScene": a smash shows its points, a bomb opens the loss
+// menu with the run's numbers, and its buttons, pressed by their object names, leave the run.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/Content.h"
+#include "content/scenes/MainScene.h"
+#include "engine/frame/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/GeneralGameControl.h"
+#include "player/PlayerMove.h"
+#include "save/SaveSystem.h"
+#include "tests/game/GameTestSupport.h"
+
+namespace orb::test {
+namespace {
+
+class LostMenuFlowTest : public ::testing::Test {
+ protected:
+  LostMenuFlowTest() {
+    GeneralGameControl::playerData.reset();
+    content::installSystems(engine, false);
+    content::registerAll(engine.scene);
+    engine.scene.loadSceneNow(content::kMainScene);
+    frames(2);
+  }
+  ~LostMenuFlowTest() override { PlayerMove::score = 0; }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i)
+      engine.runFrame(1.0f / 60.0f);
+  }
+  GameObject& find(const char* name) {
+    GameObject* o = engine.scene.find(name);
+    if (!o) throw std::runtime_error(std::string("no object named ") + name);
+    return *o;
+  }
+  bool shown(const char* name) {
+    GameObject* o = engine.scene.find(name);
+    return o && o->activeInHierarchy();
+  }
+  void press(const char* name) {
+    GameObject& o = find(name);
+    ASSERT_TRUE(o.activeInHierarchy()) << name << " is not on screen";
+    o.get<Button>()->press();
+    frames(1);
+  }
+  // A label of the loss menu (the HUD has a "ScoreText" of its own).
+  std::string lost(const char* name) {
+    GameObject* o = find("LostMenu").findChild(name);
+    if (!o) throw std::runtime_error(std::string("no loss menu label ") + name);
+    return o->get<Text>()->text;
+  }
+  // Puts a copy of the template a little ahead of the meteor, in its path.
+  void ahead(const char* name, float scale = 1.0f) {
+    const Transform& m = PlayerMove::flying()->transform();
+    GameObject& copy = engine.scene.instantiate(*engine.scene.findTemplate(name),
+                                                m.position() + m.forward() * 2.5f, Quaternion());
+    copy.transform().setLocalScale(scale);
+  }
+  void dieByBomb() {
+    ahead("Bomb");
+    for (int i = 0; i < 600 && !shown("LostMenu"); ++i)
+      frames(1);
+    ASSERT_TRUE(shown("LostMenu"));
+  }
+
+  StraightIntoRun run;  // before the engine: the scene loads straight into a run
+  Engine engine;
+};
+
+TEST_F(LostMenuFlowTest, ABombOpensTheLossMenuWithTheRunAndItsWaysOut) {
+  ASSERT_TRUE(SaveSystem::SaveData(PlayerData(50, 10, true), "player.dta"));
+  GeneralGameControl::playerData = PlayerData(64, 5, true);
+  dieByBomb();
+  EXPECT_EQ(engine.time.timeScale, 0.0f);
+  EXPECT_FALSE(shown("PauseButton"));
+  EXPECT_EQ(lost("ScoreText"), "64");
+  EXPECT_EQ(lost("CoinsText"), "5");
+  EXPECT_EQ(lost("BestText"), "Best 64");
+  EXPECT_TRUE(shown("NewBest"));
+  // No advertisement is loaded in this scene: both buttons are greyed out and say why.
+  EXPECT_FALSE(find("ExtraLifeAdButton").get<Button>()->interactable);
+  EXPECT_FALSE(find("DoubleCoinsAdButton").get<Button>()->interactable);
+  EXPECT_EQ(
+      find("ExtraLifeAdButton").parent()->findChild("Reason")->findChild("Text")->get<Text>()->text,
+      "no ad ready");
+
+  press("LostRestartButton");
+  frames(2);
+  EXPECT_TRUE(shown("Player"));
+  EXPECT_FALSE(shown("LostMenu"));
+  EXPECT_EQ(engine.time.timeScale, 1.0f);
+  EXPECT_EQ(PlayerMove::score, 0);
+  const auto saved = SaveSystem::LoadData<PlayerData>("player.dta");
+  ASSERT_TRUE(saved && saved.value());
+  EXPECT_EQ(*saved.value(), PlayerData(64, 15, true));
+
+  dieByBomb();
+  press("LostMenuButton");
+  frames(2);
+  EXPECT_TRUE(shown("MainMenu"));
+  EXPECT_FALSE(shown("Player"));
+}
+
+TEST_F(LostMenuFlowTest, ASmashShowsItsPointsOverTheBody) {
+  ahead("SolarSystem", 0.3f);
+  frames(1);  // its planets are built; move the first onto the meteor's path
+  PlayerMove& meteor = *PlayerMove::flying();
+  for (int i = 0; i < 120 && PlayerMove::score == 0; ++i) {
+    for (GameObject* root : engine.scene.roots()) {
+      if (root->name() != "SolarSystem") continue;
+      GameObject& planet = root->child(1);
+      root->transform().setPosition(root->transform().position() + meteor.transform().position() -
+                                    planet.transform().position());
+    }
+    frames(1);
+  }
+  ASSERT_GT(PlayerMove::score, 0);
+  GameObject& layer = find("ScorePopups");
+  ASSERT_EQ(layer.childCount(), 1u);
+  EXPECT_EQ(layer.child(0).get<Text>()->text, "+" + std::to_string(PlayerMove::score));
+  EXPECT_EQ(find("ScoreText").get<Text>()->text, std::to_string(PlayerMove::score));  // the HUD
+  frames(60);  // it fades away
+  EXPECT_EQ(layer.childCount(), 0u);
+}
+
+}  // namespace
+}  // namespace orb::test
