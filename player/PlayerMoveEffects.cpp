@@ -3,7 +3,8 @@
 // and the ends set it back to originalSpeed; no routine stops another.
 //
 // Endings happen once: after Die, DieWithoutFracture or Teleport a later ending does nothing,
-// and a freeze that ends afterwards does not bring the meteor or its particles back to life.
+// and a freeze that ends afterwards does not bring the meteor, its particles or its fire back to
+// life.
 // Without that a frozen meteor swallowed by a black hole came alive again, and a second ending
 // started a second loss routine whose flip of the loss menu hid it, leaving a stopped game with
 // no screen.
@@ -101,7 +102,8 @@ Routine PlayerMove::Congelarse() {
   }
   isFreezed = false;
   playSound("unfreeze");
-  playSound("fire");
+  // An ended meteor burns no more: its fire was stopped at the ending and stays stopped.
+  if (!ended_) playSound("fire");
   if (Renderer* r = material.get()) r->setColor("_BaseColor", before);
 }
 

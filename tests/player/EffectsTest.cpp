@@ -1,6 +1,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "game/SoundControl.h"
 #include "tests/player/RunFixture.h"
 
 namespace orb::test {
@@ -163,6 +166,14 @@ TEST_F(EffectsTest, RemainsShrinkInTheirStepCounts) {
 TEST_F(EffectsTest, EndingsHappenOnceAndTheThawDoesNotRevive) {
   control->timeAfterLose = 3.0f;  // the thaw comes before the loss menu
   PlayerMove& p = meteor(1.0f);
+  engine.addSystem<AudioSystem>(AudioOutput::Silent);
+  AudioSource& fire = p.gameObject().add<AudioSource>();
+  fire.clip = std::make_shared<AudioClip>("fire", 1000, 1, std::vector<float>(1000, 0.1f));
+  fire.loop = true;
+  fire.play();
+  SoundControl& sound = scene.create("Sound").add<SoundControl>();
+  sound.playerAudioSource = fire;
+  p.soundCtrl = sound;
   GameObject& bomb = pickup("Bomb");
   touch(p, pickup("Ice"));
   touch(p, hole("BlackHole"));
@@ -172,6 +183,7 @@ TEST_F(EffectsTest, EndingsHappenOnceAndTheThawDoesNotRevive) {
   EXPECT_FALSE(p.alive);
   for (const auto& effect : p.meteorParticles)
     EXPECT_FALSE(effect->activeSelf());
+  EXPECT_FALSE(fire.isPlaying());  // nor its fire loop over the loss menu
   touch(p, bomb);
   touch(p, hole("Teleporter"));
   play(6.0);
