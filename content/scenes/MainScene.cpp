@@ -7,6 +7,7 @@
 #include "content/assets/CharacterAssets.h"
 #include "content/assets/GameAssets.h"
 #include "content/assets/PlacementAssets.h"
+#include "content/scenes/EnemyObjects.h"
 #include "content/screens/AdOverlay.h"
 #include "content/screens/HudScreen.h"
 #include "content/screens/LostMenuScreen.h"
@@ -195,7 +196,7 @@ void buildMainScene(Scene& s) {
   // The streamer wakes in the same frame as the meteor and starts first: it hands the meteor the
   // run's working copy of the rules, and the meteor's set-up then advances that copy.
   GameObject& map = buildStreamer(s, player);
-  GameObject& enemies = s.create("MeteorEnemy");
+  GameObject& enemies = buildMeteorEnemy(s, *player.get<PlayerMove>(), camera);
   SoundControl& sound = buildSound(s, player);
 
   GameObject& root = s.create("GameControl");
@@ -228,6 +229,7 @@ void buildMainScene(Scene& s) {
   buildScorePopups(s, hud, camera, move);
   GameObject& menu = buildMainMenu(s, ctrl, ctx);
   ctrl.MenuElements = menu.ref();
+  buildMenuEnemy(s, menu);
   buildPauseMenu(s, ctrl, pause, ctx);
   buildLostMenu(s, ctrl, ctx);
   Tutorial& tutorial = buildTutorial(s, ctrl, ctx);

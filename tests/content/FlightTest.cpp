@@ -18,6 +18,7 @@ namespace {
 
 TEST(Flight, AMinuteOfStreamingStaysBounded) {
   const StraightIntoRun run;
+  const WithoutEnemies calm;
   Random::seed(2024);
   Engine engine;
   engine.addSystem<RenderSystem>();

@@ -17,6 +17,7 @@ namespace {
 
 TEST(SmoothMotion, ASeededFlightDrawsTheMeteorMovingOnEveryFrame) {
   const StraightIntoRun run;
+  const WithoutEnemies calm;
   Random::seed(7);
   Engine engine;
   engine.addSystem<RenderSystem>();

@@ -73,4 +73,11 @@ class StraightIntoRun {
   std::filesystem::path data_;
 };
 
+// Runs without the enemy waves, for tests of flying and streaming that a death would cut short.
+class WithoutEnemies {
+ public:
+  WithoutEnemies() { GeneralGameControl::enemyActive = false; }
+  ~WithoutEnemies() { GeneralGameControl::enemyActive = true; }
+};
+
 }  // namespace orb::test

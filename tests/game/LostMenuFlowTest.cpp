@@ -6,6 +6,8 @@
 
 #include "content/Content.h"
 #include "content/scenes/MainScene.h"
+#include "enemies/Enemy.h"
+#include "enemies/MenuEnemy.h"
 #include "engine/frame/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -125,6 +127,40 @@ TEST_F(LostMenuFlowTest, ASmashShowsItsPointsOverTheBody) {
   EXPECT_EQ(find("ScoreText").get<Text>()->text, std::to_string(PlayerMove::score));  // the HUD
   frames(60);  // it fades away
   EXPECT_EQ(layer.childCount(), 0u);
+}
+
+// The run's waves come from the meteor-enemy object that the start of a run wakes, and one of its
+// rocks kills by contact; the menu's backdrop flies behind the main menu only.
+TEST_F(LostMenuFlowTest, EnemiesComeInTheRunKillByContactAndDriftBehindTheMenu) {
+  EXPECT_TRUE(shown("MeteorEnemy"));
+  EXPECT_FALSE(shown("MenuEnemy"));
+  const Enemy& spawner = *find("MeteorEnemy").get<Enemy>();
+  for (int i = 0; i < 600 && !spawner.currentEnemy(); ++i)
+    frames(1);
+  ASSERT_TRUE(spawner.currentEnemy());
+  ASSERT_TRUE(PlayerMove::flying()->alive);
+  // Move the rock (or the group, by its first member) onto the meteor.
+  GameObject& enemy = *spawner.currentEnemy().get();
+  GameObject& rock =
+      enemy.childCount() > 0 && !enemy.compareTag("MeteorEnemy") ? enemy.child(0) : enemy;
+  ASSERT_TRUE(rock.compareTag("MeteorEnemy"));
+  enemy.transform().setPosition(enemy.transform().position() +
+                                PlayerMove::flying()->transform().position() -
+                                rock.transform().position());
+  frames(1);
+  EXPECT_TRUE(PlayerMove::flying()->ended());
+  for (int i = 0; i < 600 && !shown("LostMenu"); ++i)
+    frames(1);
+  ASSERT_TRUE(shown("LostMenu"));
+
+  press("LostMenuButton");
+  frames(2);
+  ASSERT_TRUE(shown("MainMenu"));
+  EXPECT_FALSE(shown("MeteorEnemy"));
+  ASSERT_TRUE(shown("MenuEnemy"));
+  const MenuEnemy& backdrop = *find("MenuEnemy").get<MenuEnemy>();
+  ASSERT_TRUE(backdrop.currentEnemy());
+  EXPECT_EQ(backdrop.aimPoint(), backdrop.destinyPosition);
 }
 
 }  // namespace
