@@ -2,7 +2,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "content/Content.h"
 #include "content/art/Sounds.h"
@@ -18,6 +21,31 @@
 #include "game/PlayerPreferences.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/ScreenTour.h"
+
+namespace {
+
+// The scene names for a message, families with many members ("Gallery:Coin", ...) folded into
+// one entry with their count.
+std::string sceneList(const std::vector<std::string>& names) {
+  std::map<std::string, int> family;
+  for (const std::string& n : names)
+    if (auto colon = n.find(':'); colon != std::string::npos) ++family[n.substr(0, colon)];
+  std::string out;
+  std::set<std::string> folded;
+  for (const std::string& n : names) {
+    const auto colon = n.find(':');
+    std::string entry = n;
+    if (colon != std::string::npos && family[n.substr(0, colon)] > 4) {
+      const std::string prefix = n.substr(0, colon);
+      if (!folded.insert(prefix).second) continue;
+      entry = prefix + ":<name> (" + std::to_string(family[prefix]) + ", e.g. " + n + ")";
+    }
+    out += (out.empty() ? "" : ", ") + entry;
+  }
+  return out;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace orb;
@@ -72,7 +100,9 @@ int main(int argc, char** argv) {
   const std::string scene = cl.scene.empty() ? content::startScene() : cl.scene;
   if (scene.rfind("Tour:", 0) == 0) sandbox::registerScreenTours({scene});
   if (!Scene::hasBuilder(scene)) {
-    std::fprintf(stderr, "orbitfall: no scene named \"%s\"\n", scene.c_str());
+    const std::string known = sceneList(Scene::builderNames());
+    std::fprintf(stderr, "orbitfall: no scene named \"%s\"; the scenes are: %s\n", scene.c_str(),
+                 known.c_str());
     return 2;
   }
   engine.scene.loadSceneNow(scene);

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>  // mixing of the voices on SDL's audio device
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +21,27 @@ constexpr int kBufferFrames = 512;  // about 12 ms: low latency for effects
 constexpr int kStopFadeMs = 30;     // a stop fades this long instead of cutting (no click)
 constexpr int kPruneEvery = 120;    // frames between sweeps of clips no longer in use
 bool gOpen = false;
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its own lines on stderr when it finds no card, before SDL hands us the reason we
+// log ourselves. SDL loads libasound at run time, so its message handler is set the same way: the
+// library stays loaded for SDL, and a system without it is left as it is.
+void quietAlsa() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return false;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    return set && set(&ignoreAlsaMessage) == 0;
+  }();
+  (void)done;
+}
+#else
+void quietAlsa() {}
+#endif
 
 // A clip in the card's format: 16-bit stereo at the card's rate.
 struct Converted {
@@ -132,6 +156,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(std::string& error) {
     error = "the sound device is already open";
     return nullptr;
   }
+  quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

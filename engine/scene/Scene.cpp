@@ -425,6 +425,13 @@ bool Scene::hasBuilder(const std::string& name) {
   return builders().count(name) != 0;
 }
 
+std::vector<std::string> Scene::builderNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : builders())
+    names.push_back(name);
+  return names;
+}
+
 void Scene::loadScene(const std::string& name) {
   pendingLoad_ = name;
 }

@@ -71,6 +71,8 @@ class Scene {
   // Scene builders by name; loadScene takes effect at the end of the frame.
   static void registerBuilder(const std::string& name, Builder builder);
   static bool hasBuilder(const std::string& name);
+  // The names of every registered scene, in order.
+  static std::vector<std::string> builderNames();
   void loadScene(const std::string& name);
   // Loads at once (start-up and tests): clears the scene and runs the builder.
   void loadSceneNow(const std::string& name);

@@ -18,12 +18,13 @@ namespace orb {
 namespace {
 namespace fs = std::filesystem;
 
-std::pair<int, std::string> runGame(const fs::path& assets, const fs::path& scratch) {
+std::pair<int, std::string> runGame(const fs::path& assets, const fs::path& scratch,
+                                    const std::string& extra = "") {
   // `timeout`: a file that makes start-up wait (a FIFO) must fail the case, not hang the suite.
   const std::string command = "timeout 60 " + std::string(ORBITFALL_BINARY) +
                               " --headless --frames 1 --assets-dir " + assets.string() +
                               " --data-dir " + scratch.string() + " --config-dir " +
-                              scratch.string() + " 2>&1";
+                              scratch.string() + " " + extra + " 2>&1";
   std::string out;
   FILE* p = ::popen(command.c_str(), "r");
   if (!p) return {-1, out};
@@ -124,6 +125,18 @@ TEST(AssetFiles, EachBrokenFileStopsStartUpWithOneMessageNamingIt) {
   const auto [code, out] = runGame(root / "assets", root / "scratch");
   EXPECT_EQ(code, 0) << out;
   fs::remove_all(root);
+}
+
+TEST(StartUp, AnUnknownSceneIsRefusedWithTheNamesThereAre) {
+  const fs::path scratch =
+      fs::temp_directory_path() / ("orbitfall-scene-" + std::to_string(::getpid()));
+  fs::create_directories(scratch);
+  const auto [code, out] = runGame(ORBITFALL_ASSET_DIR, scratch, "--scene NoSuchScene");
+  EXPECT_EQ(code, 2) << out;
+  EXPECT_NE(out.find("no scene named \"NoSuchScene\"; the scenes are: "), std::string::npos) << out;
+  EXPECT_NE(out.find("MainScene"), std::string::npos) << out;
+  EXPECT_NE(out.find("Gallery:<name> ("), std::string::npos) << "a large family is folded: " << out;
+  fs::remove_all(scratch);
 }
 
 }  // namespace

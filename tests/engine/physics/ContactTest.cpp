@@ -78,6 +78,11 @@ struct ScaleCase {
   bool touches;
 };
 
+// Named in test listings by the case, not by its bytes.
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ScaleTest : public PhysicsTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 // A unit box at the origin (faces at +-0.5 times the holder's scale) and a sphere of radius 0.5
@@ -113,6 +118,11 @@ struct ShapeCase {
   Vector3 direction;                       // from the origin towards the probe
   float surface;                           // distance of the surface along it
 };
+
+// Named in test listings by the case, not by its bytes.
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ShapeTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
 

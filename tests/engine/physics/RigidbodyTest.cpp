@@ -112,6 +112,11 @@ struct DynamicsCase {
   float tolerance;
 };
 
+// Named in test listings by the case, not by its bytes.
+void PrintTo(const DynamicsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class DynamicsSettings : public PhysicsTest, public ::testing::WithParamInterface<DynamicsCase> {};
 
 TEST_P(DynamicsSettings, MoveTheBodyAsSet) {
