@@ -1,6 +1,7 @@
 #pragma once
 // One meteor character of the catalogue: its look in a run and its place in the shop.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -18,8 +19,9 @@ struct CharacterData {
   std::vector<Color> meteorParticlesColor;  // used only with at least 3 entries
   bool overwriteMaterial = false;
   MaterialRef material;
-  int price = 0;  // coins
-  Sprite img;     // the shop's picture of the character
+  int price = 0;     // coins
+  Sprite img;        // the shop's picture of the character
+  std::string name;  // shown in the shop
 };
 
 }  // namespace orb

@@ -24,15 +24,26 @@ void blend(Rgba& dst, const Rgba& src) {
 
 }  // namespace
 
+Quaternion characterPictureTurn() {
+  return euler(-25.0f, 35.0f, 10.0f);
+}
+
 TextureRef drawCharacterPicture(const Mesh& model, const Material& material,
                                 std::optional<Color> glow, int size) {
+  const int out = std::max(size, 8);
+  return std::make_shared<Texture>(
+      out, out, TextureFormat::Rgba8,
+      drawCharacterPixels(model, material, glow, out, characterPictureTurn()));
+}
+
+std::vector<std::uint8_t> drawCharacterPixels(const Mesh& model, const Material& material,
+                                              std::optional<Color> glow, int size,
+                                              const Quaternion& turn) {
   const int out = std::max(size, 8);
   const int n = out * 2;  // drawn at twice the size and averaged down: smooth edges
   std::vector<Rgba> image(static_cast<size_t>(n * n));
   std::vector<float> depth(image.size(), std::numeric_limits<float>::infinity());
 
-  // The rock turned a little, so the picture shows its facets rather than a flat disc.
-  const Quaternion turn = euler(-25.0f, 35.0f, 10.0f);
   const auto& pos = model.positions();
   float radius = 0.0f;
   for (const Vector3& p : pos)
@@ -118,7 +129,7 @@ TextureRef drawCharacterPicture(const Mesh& model, const Material& material,
       pixels[i + 3] = byte(a);
     }
   }
-  return std::make_shared<Texture>(out, out, TextureFormat::Rgba8, std::move(pixels));
+  return pixels;
 }
 
 }  // namespace orb::content

@@ -3,7 +3,9 @@
 // software (depth-tested, lit from the upper left with a rim light, as the game lights it) over a
 // soft glow in the character's first particle colour, into a square RGBA texture with a
 // transparent background. Needs no GL, so pictures exist headless too.
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -13,5 +15,13 @@ namespace orb::content {
 
 TextureRef drawCharacterPicture(const Mesh& model, const Material& material,
                                 std::optional<Color> glow, int size = 160);
+
+// The turn the still pictures are drawn with: a little off axis, so the facets show.
+Quaternion characterPictureTurn();
+// The same picture's RGBA pixels (size × size, top row first) with the model turned by `turn`:
+// what a turning preview redraws.
+std::vector<std::uint8_t> drawCharacterPixels(const Mesh& model, const Material& material,
+                                              std::optional<Color> glow, int size,
+                                              const Quaternion& turn);
 
 }  // namespace orb::content

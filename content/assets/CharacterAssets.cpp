@@ -122,6 +122,7 @@ std::shared_ptr<CharactersList> parseCharacters(const nlohmann::json& doc, const
     const std::string name = f.string("name");
     if (name.empty() || !names.insert(name).second) f.fail("name", "must be a new, non-empty name");
     CharacterData c;
+    c.name = name;
     c.price = static_cast<int>(f.integer("price", 0, INT32_MAX));
     if (!out->charactersData.empty() && c.price <= out->charactersData.back().price) {
       f.fail("price", std::to_string(c.price) + " is not above the previous character's " +

@@ -15,6 +15,7 @@
 #include "content/screens/PauseScreen.h"
 #include "content/screens/ScorePopupLayer.h"
 #include "content/screens/ScreenKit.h"
+#include "content/screens/ShopScreen.h"
 #include "content/screens/TutorialScreen.h"
 #include "content/templates/PlayerTemplates.h"
 #include "engine/audio/AudioSource.h"
@@ -42,7 +43,7 @@ namespace orb::content {
 
 namespace {
 
-std::shared_ptr<const CharactersList> gCharacters;
+std::shared_ptr<CharactersList> gCharacters;  // the shop sorts it in place
 PlayerSettings gPlayer;
 GameSettings gGame;
 
@@ -235,6 +236,7 @@ void buildMainScene(Scene& s) {
   Tutorial& tutorial = buildTutorial(s, ctrl, ctx);
   nav.focusFrame = buildFocusFrame(s).ref();
   addNavigationLayers(nav, ctrl, tutorial, pause, menu);
+  addShopNavigation(nav, buildShopScreen(s, ctx, gCharacters, &ctrl));
 
   // The advertisement covers every screen: the keys reach its close button only.
   GameObject& adOverlay = buildAdOverlay(s);
@@ -256,6 +258,7 @@ void registerMainScene(Scene& scene) {
   gCharacters = loadCharacters(assetPath("characters.json"), scene);
   gPlayer = loadPlayerSettings(assetPath("player.json"), scene);
   gGame = loadGameSettings(assetPath("game.json"));
+  registerShop(scene);
   Scene::registerBuilder(kMainScene, buildMainScene);
 }
 

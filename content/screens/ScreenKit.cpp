@@ -35,6 +35,11 @@ Color lighter(Color c, float by) {
   return {c.r + (1.0f - c.r) * by, c.g + (1.0f - c.g) * by, c.b + (1.0f - c.b) * by, c.a};
 }
 
+// Parts of a template (a screen item copied at run time) are template objects too.
+GameObject& part(Scene& s, const char* name, GameObject& parent) {
+  return parent.isTemplate() ? s.createTemplate(name, parent) : s.create(name, parent);
+}
+
 }  // namespace
 
 GameObject& canvas(Scene& s, const char* name, int sortingOrder) {
@@ -45,13 +50,13 @@ GameObject& canvas(Scene& s, const char* name, int sortingOrder) {
 
 GameObject& rect(Scene& s, GameObject& parent, const char* name, Vector2 anchor, Vector2 position,
                  Vector2 size) {
-  GameObject& o = s.create(name, parent);
+  GameObject& o = part(s, name, parent);
   o.add<RectTransform>().place(anchor, position, size);
   return o;
 }
 
 GameObject& fill(Scene& s, GameObject& parent, const char* name) {
-  GameObject& o = s.create(name, parent);
+  GameObject& o = part(s, name, parent);
   o.add<RectTransform>().stretch();
   return o;
 }

@@ -3,6 +3,8 @@
 // buttons and panels, and the wiring of a button to the click sound. Sizes are canvas units of
 // the 1080 x 1920 portrait reference; screens pin their parts to the top or bottom centre, so a
 // landscape window (a wider canvas) keeps them centred and whole.
+// Built under a template object, every part is a template object too (screen items copied at run
+// time).
 #include <functional>
 #include <string>
 
