@@ -18,6 +18,7 @@ const char* templateOf(const std::string& moment) {
   if (moment == "Freeze") return "Ice";
   if (moment == "Lost") return "Bomb";
   if (moment == "Level") return "Teleporter";
+  if (moment == "Swallow") return "BlackHole";
   return nullptr;
 }
 
@@ -51,7 +52,7 @@ void MomentDirector::Update() {
 }
 
 void registerRunMoments() {
-  for (const char* moment : {"Smash", "Freeze", "Lost", "Level", "Danger"}) {
+  for (const char* moment : {"Smash", "Freeze", "Lost", "Level", "Swallow", "Danger"}) {
     const std::string name = moment;
     Scene::registerBuilder("Moment:" + name, [name](Scene& s) {
       GeneralGameControl::haveLost = true;  // straight into a run

@@ -5,6 +5,7 @@
 //   --scene Moment:Freeze   an ice pick-up
 //   --scene Moment:Lost     a bomb, then the loss menu
 //   --scene Moment:Level    a teleporter, then the next level's opening
+//   --scene Moment:Swallow  a black hole, then the loss menu
 //   --scene Moment:Danger   a solar system too large to smash, ringed by its size cue
 // Run them with a fresh --data-dir, so no tutorial comes first.
 #include <string>

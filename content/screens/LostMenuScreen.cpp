@@ -17,7 +17,7 @@ namespace {
 Button& adButton(Scene& s, GameObject& body, const char* name, const char* caption,
                  const char* adName, float y, const ScreenContext& ctx, Ref<Text>& reason) {
   Button& b =
-      button(s, body, name, caption, kTopCentre, {0, y}, {700, 140}, ButtonStyle::Primary, 58);
+      button(s, body, name, caption, kTopCentre, {0, y}, {700, 140}, ButtonStyle::Primary, 52);
   // Interactable only while the ad manager holds the advertisement loaded (the loss routine).
   onPress(b, ctx, [c = ctx.ctrl, ad = std::string(adName)] {
     const GeneralGameControl* g = c.get();
