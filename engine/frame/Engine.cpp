@@ -1,7 +1,8 @@
 #include "engine/frame/Engine.h"
 
 #include <algorithm>
-#include <cassert>
+
+#include "engine/core/Check.h"
 
 namespace orb {
 
@@ -25,7 +26,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
-  assert(gEngine && "no Engine exists");
+  ORB_CHECK(gEngine, "no Engine exists");
   return *gEngine;
 }
 

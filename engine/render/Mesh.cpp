@@ -1,8 +1,9 @@
 #include "engine/render/Mesh.h"
 
 #include <atomic>
-#include <cassert>
 #include <cmath>
+
+#include "engine/core/Check.h"
 
 namespace orb {
 
@@ -32,15 +33,13 @@ Mesh::Mesh(const Mesh& other)
 
 void Mesh::set(std::vector<Vector3> positions, std::vector<Vector3> normals,
                std::vector<std::uint32_t> indices) {
-  assert(indices.size() % 3 == 0 && "meshes are triangle lists");
-  assert((normals.empty() || normals.size() == positions.size()) && "one normal per vertex");
+  ORB_CHECK(indices.size() % 3 == 0, "meshes are triangle lists");
+  ORB_CHECK(normals.empty() || normals.size() == positions.size(), "one normal per vertex");
   positions_ = std::move(positions);
   normals_ = std::move(normals);
   indices_ = std::move(indices);
-  for (std::uint32_t i : indices_) {
-    (void)i;
-    assert(i < positions_.size() && "index out of range");
-  }
+  for (std::uint32_t i : indices_)
+    ORB_CHECK(i < positions_.size(), "mesh index out of range");
   if (normals_.empty()) recalculateNormals();
   recalculateBounds();
   ++version_;

@@ -1,10 +1,10 @@
 #include "engine/routine/RoutineScheduler.h"
 
 #include <algorithm>
-#include <cassert>
 #include <exception>
 #include <string>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 namespace orb {
@@ -44,12 +44,12 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 void detail::waitFrames(std::coroutine_handle<> h) {
-  assert(gCurrent && "co_await nextFrame() outside a started routine");
+  ORB_CHECK(gCurrent, "co_await nextFrame() outside a started routine");
   gCurrent->suspendCurrent(h, 0.0, false);
 }
 
 void detail::waitSeconds(std::coroutine_handle<> h, float seconds) {
-  assert(gCurrent && "co_await seconds() outside a started routine");
+  ORB_CHECK(gCurrent, "co_await seconds() outside a started routine");
   gCurrent->suspendCurrent(h, seconds, true);
 }
 
@@ -120,7 +120,7 @@ void RoutineScheduler::resume(std::uint32_t index) {
 
 void RoutineScheduler::suspendCurrent(std::coroutine_handle<> resumePoint, double delay,
                                       bool timed) {
-  assert(currentIndex_ >= 0 && "a routine waited while no routine was running");
+  ORB_CHECK(currentIndex_ >= 0, "a routine waited while no routine was running");
   const auto index = static_cast<std::uint32_t>(currentIndex_);
   Record& r = records_[index];
   r.resumePoint = resumePoint;

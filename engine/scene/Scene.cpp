@@ -1,8 +1,8 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 namespace orb {
@@ -105,8 +105,8 @@ void Scene::unregisterComponent(Component& c) {
 // ---- hierarchy ---------------------------------------------------------------------------------
 
 void Scene::linkParent(GameObject& child, GameObject* parent) {
-  assert((!parent || parent->template_ == child.template_) &&
-         "templates and scene objects cannot be mixed in one tree");
+  ORB_CHECK(!parent || parent->template_ == child.template_,
+            "templates and scene objects cannot be mixed in one tree");
   child.parent_ = parent;
   if (parent) {
     parent->children_.push_back(&child);
@@ -145,7 +145,7 @@ GameObject& Scene::createTemplate(std::string name) {
 }
 
 GameObject& Scene::createTemplate(std::string name, GameObject& parent) {
-  assert(parent.template_);
+  ORB_CHECK(parent.template_, "template parts go under a template");
   GameObject& o = newObject(std::move(name), true);
   linkParent(o, &parent);
   return o;
@@ -257,7 +257,7 @@ GameObject& Scene::instantiate(const GameObject& original, const Vector3& positi
 
 GameObject& Scene::instantiate(const GameObject& original, const Vector3& position,
                                const Quaternion& rotation, GameObject& parent, Attach attach) {
-  assert(!parent.template_ && "copies go into the scene");
+  ORB_CHECK(!parent.template_, "copies go into the scene");
   GameObject& o = copyTree(original, &parent);
   if (attach == Attach::KeepLocal) {
     o.transform_.setLocalPosition(position);
@@ -276,7 +276,7 @@ GameObject& Scene::instantiate(const GameObject& original, const Vector3& positi
 }
 
 GameObject& Scene::instantiate(const GameObject& original, GameObject& parent) {
-  assert(!parent.template_ && "copies go into the scene");
+  ORB_CHECK(!parent.template_, "copies go into the scene");
   GameObject& o = copyTree(original, &parent);
   refreshActive(o);
   return o;
