@@ -59,12 +59,19 @@ FlightDigest fly(std::uint64_t seed, int frames, bool reloadHalfway = false) {
   return r;
 }
 
+// The seed-99 flight's digest, pinned: a run-to-run comparison alone misses a change that moves
+// every run alike (the frame's order, a step's length, the generator's draws). A change meant to
+// move seeded flights (the game's rules or its assets) pins the value the failure prints.
+constexpr std::uint64_t kPinnedFlight99 = 0x1d241502c2b9aaeull;
+
 TEST(ReproducibleRun, SameSeedSameRunOtherSeedOtherRun) {
   Log::setEchoToStderr(false);
   const FlightDigest a = fly(99, 300), b = fly(99, 300), c = fly(100, 300);
   EXPECT_EQ(a.hash, b.hash);
   EXPECT_EQ(a.objects, b.objects);
   EXPECT_NE(a.hash, c.hash);
+  EXPECT_EQ(a.hash, kPinnedFlight99)
+      << "the seed-99 flight now digests to 0x" << std::hex << a.hash << "ull";
   Log::setEchoToStderr(true);
 }
 

@@ -217,6 +217,28 @@ TEST_F(ContactTest, AContactWhoseObjectAnEarlierHandlerDeactivatedIsSkipped) {
   EXPECT_EQ(journal, (Journal{"Meteor<-B", "B<-Meteor"}));
 }
 
+// Contacts go to enabled behaviours only: the disabled one hears nothing while the other side
+// hears it, and it hears the next contact once enabled again.
+TEST_F(ContactTest, ADisabledBehaviourHearsNoContact) {
+  GameObject& wall = box("Wall", {0, 0, 0});
+  GameObject& probe = ball("Probe", {3, 0, 0});
+  ContactLog& wallLog = listen(wall);
+  listen(probe);
+  wallLog.enabled = false;
+  steps(1);
+  probe.transform().setPosition({0.9f, 0, 0});
+  steps(1);
+  EXPECT_EQ(journal, (Journal{"Probe<-Wall"}));
+
+  journal.clear();
+  probe.transform().setPosition({3, 0, 0});
+  steps(1);
+  wallLog.enabled = true;
+  probe.transform().setPosition({0.9f, 0, 0});
+  steps(1);
+  EXPECT_EQ(journal, (Journal{"Wall<-Probe", "Probe<-Wall"}));
+}
+
 class DestroyingHandler : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
 
 // Run under AddressSanitizer: the handler frees both objects of the contact (at once, or at the

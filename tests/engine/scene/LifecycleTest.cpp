@@ -156,6 +156,33 @@ TEST_F(LifecycleTest, DestroyImmediateFreesNowAndDestroyedComponentsGo) {
   EXPECT_TRUE(scene.roots().empty());
 }
 
+// A handle to something destroyed stays empty once its slot holds something new, whether it was
+// freed at once or at the end of the frame.
+TEST_F(LifecycleTest, StaleHandlesStayEmptyWhenTheirSlotIsReused) {
+  for (const bool immediate : {true, false}) {
+    SCOPED_TRACE(immediate ? "destroyed at once" : "destroyed at the end of the frame");
+    GameObject& gone = scene.create("Gone");
+    const Ref<GameObject> goneRef(gone);
+    const Ref<Recorder> goneRecorder(gone.add<Recorder>());
+    if (immediate) {
+      scene.destroyImmediate(gone);
+    } else {
+      scene.destroy(gone);
+      frames(1);
+    }
+    GameObject& next = scene.create("Next");
+    Recorder& nextRecorder = next.add<Recorder>();
+    ASSERT_EQ(next.id().index, goneRef.id().index) << "the freed slot is reused";
+    ASSERT_EQ(nextRecorder.id().index, goneRecorder.id().index);
+
+    EXPECT_EQ(goneRef.get(), nullptr);
+    EXPECT_EQ(goneRecorder.get(), nullptr);
+    EXPECT_EQ(Ref<GameObject>(next).get(), &next);
+    EXPECT_EQ(Ref<Recorder>(nextRecorder).get(), &nextRecorder);
+    scene.destroyImmediate(next);
+  }
+}
+
 struct SharedAsset {
   int value = 7;
 };
