@@ -98,6 +98,26 @@ struct Shown {
 };
 }  // namespace
 
+namespace {
+constexpr float kRestLine = 26.0f;  // line height of the rules outside the window
+constexpr float kRestSize = 17.0f;
+
+// "Outside the window: A B C ..." broken into lines no wider than the field.
+std::vector<std::string> wrapped(const std::vector<std::string>& names, const Picture& measure) {
+  if (names.empty()) return {"Every rule is in play."};
+  std::vector<std::string> lines{"Outside the window:"};
+  for (const std::string& name : names) {
+    const std::string longer = lines.back() + " " + name;
+    if (measure.textWidth(longer, kRestSize) <= kSide) {
+      lines.back() = longer;
+    } else {
+      lines.push_back(name);
+    }
+  }
+  return lines;
+}
+}  // namespace
+
 Picture drawChunkPicture(const MapPreview& preview) {
   const std::vector<ObjectData> none;
   const auto& rules = preview.objectPlacingList ? preview.objectPlacingList->objectsSettings : none;
@@ -115,8 +135,11 @@ Picture drawChunkPicture(const MapPreview& preview) {
       outside.push_back(rules[i].nombre);
     }
   }
+  // The rules outside the window, as many lines as their names need.
+  const std::vector<std::string> restLines = wrapped(outside, Picture(1, 1, {}));
   const float legendTop = kTop + kSide + 60.0f;
-  const int height = static_cast<int>(legendTop + kRow * (shown.size() + 1) + 60.0f);
+  const int height = static_cast<int>(legendTop + kRow * (shown.size() + 1) +
+                                      kRestLine * static_cast<float>(restLines.size()) + 40.0f);
   Picture pic(kWidth, height, kBackground);
 
   const float S = static_cast<float>(std::max(preview.chunkSize, 1));
@@ -201,16 +224,9 @@ Picture drawChunkPicture(const MapPreview& preview) {
              kInk);
   }
   if (shown.empty()) pic.text("No rule is in play at this score.", {kMargin, y + kRow}, 21, kInk);
-  std::string rest = "Outside the window:";
-  for (const std::string& name : outside)
-    rest += " " + name;
-  if (outside.empty()) rest = "Every rule is in play.";
-  if (pic.textWidth(rest, 17) > kSide) {
-    while (rest.size() > 1 && pic.textWidth(rest + "...", 17) > kSide)
-      rest.pop_back();
-    rest += "...";
-  }
-  pic.text(rest, {kMargin, y + kRow + 16}, 17, kMuted);
+  for (size_t i = 0; i < restLines.size(); ++i)
+    pic.text(restLines[i], {kMargin, y + kRow + 16 + kRestLine * static_cast<float>(i)}, kRestSize,
+             kMuted);
   return pic;
 }
 
