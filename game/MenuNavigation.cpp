@@ -53,7 +53,10 @@ void MenuNavigation::Update() {
   bool present = false;
   for (Selectable* c : controls)
     present = present || &c->gameObject() == current;
-  if (!present || !(focusedRoot_ == layer->root)) focused_.reset();
+  // A screen that came on top this frame was opened by a press of this frame (Escape pauses and
+  // cancels at once): that press does not also close it.
+  const bool newOnTop = !(focusedRoot_ == layer->root);
+  if (!present || newOnTop) focused_.reset();
   focusedRoot_ = layer->root;
 
   const Input& input = Engine::current().input;
@@ -72,7 +75,7 @@ void MenuNavigation::Update() {
         t->press();
       }
     }
-  } else if (input.getButtonDown(InputButton::Cancel) && layer->onCancel) {
+  } else if (input.getButtonDown(InputButton::Cancel) && layer->onCancel && !newOnTop) {
     layer->onCancel();
   }
 }

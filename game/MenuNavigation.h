@@ -1,8 +1,9 @@
 #pragma once
 // Keyboard and gamepad use of the menus: the arrow keys, the d-pad or the stick move a visible
 // focus frame between the buttons of the screen on top, Enter / gamepad A presses the focused one
-// and Escape / gamepad B closes that screen. The focus shows only once a move was made (touch and
-// mouse players never see it) and goes when its button goes.
+// and Escape / gamepad B closes that screen (not on the frame it came on top: the press that
+// opened it, like Escape pausing a run, does not close it too). The focus shows only once a move
+// was made (touch and mouse players never see it) and goes when its button goes.
 //
 // Screens are layers, tried in order: the first whose root is active in the hierarchy is the one
 // on top. Layers are added by the scene builder, each with what closing it does (none: nothing).

@@ -231,6 +231,8 @@ void buildMainScene(Scene& s) {
   GameObject& menu = buildMainMenu(s, ctrl, ctx);
   ctrl.MenuElements = menu.ref();
   buildMenuEnemy(s, menu);
+  // The menu's music belongs to the menu: it ends when the start of a run hides the menu.
+  sound.menuMusicSource->gameObject().setParent(&menu, false);
   buildPauseMenu(s, ctrl, pause, ctx);
   buildLostMenu(s, ctrl, ctx);
   Tutorial& tutorial = buildTutorial(s, ctrl, ctx);

@@ -256,6 +256,24 @@ TEST_F(GameFlowTest, MuteChoicesMadeInOptionsHoldAcrossARestartOfTheProgram) {
   EXPECT_FALSE(find("InGameMusic").get<AudioSource>()->mute);
 }
 
+TEST_F(GameFlowTest, TheMenuMusicGivesWayToARunsMusicAndComesBackWithTheMenu) {
+  store(PlayerData(0, 0, true));
+  launch();
+  frames(2);
+  auto playing = [&](const char* source) { return find(source).get<AudioSource>()->isPlaying(); };
+  EXPECT_TRUE(playing("MenuMusic"));
+  EXPECT_FALSE(playing("InGameMusic"));
+  startRun();
+  EXPECT_FALSE(playing("MenuMusic"));
+  EXPECT_TRUE(playing("InGameMusic"));
+  press("PauseButton");
+  EXPECT_TRUE(playing("InGameMusic"));  // a pause holds the game, not its music
+  press("MenuButton");
+  frames(1);
+  EXPECT_TRUE(playing("MenuMusic"));
+  EXPECT_FALSE(playing("InGameMusic"));
+}
+
 TEST_F(GameFlowTest, LosingTheFocusPausesAndResumingCountsDownInRealTime) {
   store(PlayerData(0, 0, true));
   launch();
@@ -291,6 +309,38 @@ TEST_F(GameFlowTest, LosingTheFocusPausesAndResumingCountsDownInRealTime) {
   EXPECT_TRUE(shown("PausePanel"));
   frames(60 * 4);
   EXPECT_EQ(timeScale(), 0.0f);
+}
+
+// Escape is both a cancel and a pause key: each screen takes it once, as one or the other.
+TEST_F(GameFlowTest, EscapeDoesOneThingOnEachScreen) {
+  launch();
+  frames(2);
+  auto escape = [&] {
+    input().pressButton(InputButton::Cancel);
+    input().pressButton(InputButton::Pause);
+    frames(2);
+  };
+  press("OptionsButton");
+  escape();
+  EXPECT_FALSE(shown("OptionsPanel"));
+  EXPECT_TRUE(shown("MainMenu"));
+
+  press("PlayButton");  // the first run opens the tutorial
+  escape();
+  EXPECT_FALSE(shown("Tutorial"));
+  EXPECT_TRUE(shown("Player"));
+  EXPECT_FALSE(ctrl().isPaused());
+  EXPECT_EQ(timeScale(), 1.0f);
+
+  escape();
+  EXPECT_TRUE(ctrl().isPaused());
+  EXPECT_TRUE(shown("PausePanel"));
+  EXPECT_FALSE(shown("Countdown"));
+  escape();
+  EXPECT_TRUE(shown("Countdown"));
+  frames(60 * 3 + 10);
+  EXPECT_FALSE(ctrl().isPaused());
+  EXPECT_EQ(timeScale(), 1.0f);
 }
 
 TEST_F(GameFlowTest, FocusLossInTheMenuOrTheTutorialChangesNothing) {
