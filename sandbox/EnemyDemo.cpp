@@ -44,7 +44,7 @@ GameObject& standIn(Scene& s) {
                            Material::emissive({1.0f, 0.6f, 0.25f, 1}, {0.5f, 0.22f, 0.05f, 1}));
   player.add<PlayerMove>().enabled = false;
   auto& flight = player.add<DemoFlight>();
-  flight.speed = content::playerSettings().moveSpeed;
+  flight.speed = content::playerSettings().meteor->moveSpeed;
   flight.turnDegrees = 35.0f;
   flight.turnPeriod = 14.0f;
   return player;

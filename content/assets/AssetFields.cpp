@@ -7,6 +7,7 @@
 
 #include "engine/core/FileIO.h"
 #include "engine/core/Paths.h"
+#include "engine/scene/Scene.h"
 
 namespace orb::content {
 
@@ -104,6 +105,18 @@ AssetFields::AssetFields(const nlohmann::json& object, std::string file, std::st
 
 std::string AssetFields::pathOf(const std::string& key) const {
   return path_.empty() ? key : path_ + "." + key;
+}
+
+GameObject& requireTemplate(const Scene& scene, const std::string& name, const std::string& file,
+                            const std::string& path) {
+  GameObject* t = scene.findTemplate(name);
+  if (!t) throw AssetLoadError(file + ": " + path + ": no template named \"" + name + "\"");
+  return *t;
+}
+
+GameObject& AssetFields::templateNamed(const std::string& key, const std::string& name,
+                                       const Scene& scene) const {
+  return requireTemplate(scene, name, file_, pathOf(key));
 }
 
 void AssetFields::fail(const std::string& key, const std::string& problem) const {

@@ -8,6 +8,11 @@
 #include <stdexcept>
 #include <string>
 
+namespace orb {
+class GameObject;
+class Scene;
+}  // namespace orb
+
 namespace orb::content {
 
 struct AssetLoadError : std::runtime_error {
@@ -48,6 +53,10 @@ class AssetFields {
 
   void finish() const;
 
+  // The template `name` that field `key` names (see requireTemplate).
+  GameObject& templateNamed(const std::string& key, const std::string& name,
+                            const Scene& scene) const;
+
   [[noreturn]] void fail(const std::string& key, const std::string& problem) const;
   std::string pathOf(const std::string& key) const;
   const std::string& file() const { return file_; }
@@ -63,6 +72,12 @@ class AssetFields {
 
 // "<path>[index]"
 std::string elementPath(const std::string& arrayPath, size_t index);
+
+// The template registered as `name`. When there is none: an AssetLoadError
+// "<file>: <path>: no template named "<name>"", `file` and `path` being what names it or should
+// have made it. AssetFields::templateNamed is the same for a field.
+GameObject& requireTemplate(const Scene& scene, const std::string& name, const std::string& file,
+                            const std::string& path);
 
 template <class Enum, size_t N>
 Enum AssetFields::enumeration(const char* key, const char* const (&names)[N]) {

@@ -49,9 +49,7 @@ int scoreOf(AssetFields& f) {
 
 Ref<GameObject> templateRef(AssetFields& f, const std::string& key, const std::string& name,
                             const Scene& scene) {
-  GameObject* t = scene.findTemplate(name);
-  if (!t) f.fail(key, "no template named \"" + name + "\"");
-  return t->ref();
+  return f.templateNamed(key, name, scene).ref();
 }
 
 Ref<GameObject> templateField(AssetFields& f, const char* key, const Scene& scene) {

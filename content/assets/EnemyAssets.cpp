@@ -38,9 +38,7 @@ EnemySettings gSettings;
 const GameObject& templateNamed(AssetFields& f, const std::string& at, const nlohmann::json& name,
                                 const Scene& scene) {
   if (!name.is_string()) f.fail(at, "must be a template name");
-  const GameObject* t = scene.findTemplate(name.get<std::string>());
-  if (!t) f.fail(at, "no template named \"" + name.get<std::string>() + "\"");
-  return *t;
+  return f.templateNamed(at, name.get<std::string>(), scene);
 }
 
 // What the spawner and the player's contact rule need of a model that kills.

@@ -37,9 +37,7 @@ ObjectData parseRule(AssetFields& f, const Scene& scene) {
   r.generationMode = f.enumeration<ObjectData::GenerationMode>("generationMode", kGenerationModes);
   r.typeOfStelarObject =
       f.enumeration<ObjectData::TypeOfStelarObject>("typeOfStelarObject", kStelarObjects);
-  const std::string templateName = f.string("objectParent");
-  r.objectParent = scene.findTemplate(templateName);
-  if (!r.objectParent) f.fail("objectParent", "no template named \"" + templateName + "\"");
+  r.objectParent = f.templateNamed("objectParent", f.string("objectParent"), scene).ref();
   r.radius = f.number("radius", 0.0f, kFloatMax, true);
   if (r.radius < kSmallestRadius) f.fail("radius", "must be >= 1");
   r.minRadius = f.number("minRadius", 0.0f, kFloatMax, true);

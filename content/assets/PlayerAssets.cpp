@@ -34,26 +34,27 @@ Vector3 direction(const nlohmann::json& v, const std::string& file, const std::s
   return d;
 }
 
-void parsePlayer(AssetFields& f, PlayerSettings& s) {
+// The player object's size, and the meteor's tunables straight onto its behaviour `p`.
+void parsePlayer(AssetFields& f, PlayerSettings& s, PlayerMove& p) {
   s.scale = f.number("scale", 0.0f, 10.0f, true);
   s.colliderRadius = f.number("colliderRadius", 0.0f, 10.0f, true);
-  s.moveSpeed = f.number("moveSpeed", 0.0f, 200.0f);
-  s.rotationSpeed = f.number("rotationSpeed", 0.0f, 45.0f);
-  s.speedOfChange = f.number("speedOfChange", 0.0f, 20.0f);
-  s.noActionRange = f.number("noActionRange", 0.0f, 1.0f);
-  s.modelRotationSpeed = static_cast<int>(f.integer("modelRotationSpeed", -3600, 3600));
+  p.moveSpeed = f.number("moveSpeed", 0.0f, 200.0f);
+  p.rotationSpeed = f.number("rotationSpeed", 0.0f, 45.0f);
+  p.speedOfChange = f.number("speedOfChange", 0.0f, 20.0f);
+  p.noActionRange = f.number("noActionRange", 0.0f, 1.0f);
+  p.modelRotationSpeed = static_cast<int>(f.integer("modelRotationSpeed", -3600, 3600));
   const nlohmann::json& dirs = f.array("rotationDirections");
   if (dirs.empty()) f.fail("rotationDirections", "must hold at least one direction");
   for (size_t i = 0; i < dirs.size(); ++i) {
-    s.rotationDirections.push_back(
+    p.rotationDirections.push_back(
         direction(dirs[i], f.file(), elementPath(f.pathOf("rotationDirections"), i)));
   }
-  s.congeledColor = parseColor(f.value("congeledColor"), f.file(), f.pathOf("congeledColor"));
-  s.impulseVelocityAdded = f.number("impulseVelocityAdded", 0.0f, 200.0f);
-  s.impulseTime = f.number("impulseTime", 0.0f, 60.0f, true);
-  s.velocityBoost = f.number("velocityBoost", 0.0f, 200.0f);
-  s.transicionTime = f.number("transicionTime", 0.0f, 60.0f, true);
-  s.boostTime = f.number("boostTime", 0.0f, 60.0f);
+  p.congeledColor = parseColor(f.value("congeledColor"), f.file(), f.pathOf("congeledColor"));
+  p.impulseVelocityAdded = f.number("impulseVelocityAdded", 0.0f, 200.0f);
+  p.impulseTime = f.number("impulseTime", 0.0f, 60.0f, true);
+  p.velocityBoost = f.number("velocityBoost", 0.0f, 200.0f);
+  p.transicionTime = f.number("transicionTime", 0.0f, 60.0f, true);
+  p.boostTime = f.number("boostTime", 0.0f, 60.0f);
   f.finish();
 }
 
@@ -70,9 +71,7 @@ void parseCamera(AssetFields& f, PlayerSettings& s) {
 
 std::shared_ptr<ExplosionConfiguration> parseExplosion(AssetFields& f, const Scene& scene) {
   auto e = std::make_shared<ExplosionConfiguration>();
-  GameObject* effect = scene.findTemplate("Effect/Explosion");
-  if (!effect) throw AssetLoadError(f.file() + ": explosion: no template \"Effect/Explosion\"");
-  e->explosionParticles = effect->ref();
+  e->explosionParticles = requireTemplate(scene, "Effect/Explosion", f.file(), "explosion").ref();
   e->explosionOffset = f.number("explosionOffset", -100.0f, 100.0f);
   const nlohmann::json& colours = f.array("colors");
   if (colours.empty()) f.fail("colors", "must hold at least one colour");
@@ -85,33 +84,19 @@ std::shared_ptr<ExplosionConfiguration> parseExplosion(AssetFields& f, const Sce
 
 }  // namespace
 
-void PlayerSettings::applyTo(PlayerMove& p) const {
-  p.moveSpeed = moveSpeed;
-  p.rotationSpeed = rotationSpeed;
-  p.speedOfChange = speedOfChange;
-  p.noActionRange = noActionRange;
-  p.modelRotationSpeed = modelRotationSpeed;
-  p.rotationDirections = rotationDirections;
-  p.congeledColor = congeledColor;
-  p.impulseVelocityAdded = impulseVelocityAdded;
-  p.impulseTime = impulseTime;
-  p.velocityBoost = velocityBoost;
-  p.transicionTime = transicionTime;
-  p.boostTime = boostTime;
-  p.expConf = explosion;
-}
-
 PlayerSettings parsePlayerSettings(const nlohmann::json& doc, const std::string& file,
                                    const Scene& scene) {
   PlayerSettings s;
+  auto meteor = std::make_shared<PlayerMove>();
   AssetFields root(doc, file, "");
   AssetFields player(root.object("player"), file, "player");
-  parsePlayer(player, s);
+  parsePlayer(player, s, *meteor);
   AssetFields camera(root.object("camera"), file, "camera");
   parseCamera(camera, s);
   AssetFields explosion(root.object("explosion"), file, "explosion");
-  s.explosion = parseExplosion(explosion, scene);
+  meteor->expConf = parseExplosion(explosion, scene);
   root.finish();
+  s.meteor = std::move(meteor);
   return s;
 }
 

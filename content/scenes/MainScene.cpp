@@ -4,6 +4,7 @@
 #include "content/art/Sounds.h"
 #include "content/art/Starfield.h"
 #include "content/assets/AssetFields.h"
+#include "content/assets/BodyAssets.h"
 #include "content/assets/CharacterAssets.h"
 #include "content/assets/GameAssets.h"
 #include "content/assets/PlacementAssets.h"
@@ -47,6 +48,24 @@ std::shared_ptr<CharactersList> gCharacters;  // the shop sorts it in place
 PlayerSettings gPlayer;
 GameSettings gGame;
 
+// The templates the scene copies from, found at start-up so that a missing one stops it there.
+struct SceneTemplates {
+  std::vector<Ref<GameObject>> meteorEffects;  // trail, sparks, glow
+  Ref<GameObject> solarSystem;
+  Ref<GameObject> blackHole;
+};
+SceneTemplates gTemplates;
+
+SceneTemplates findSceneTemplates(const Scene& scene) {
+  SceneTemplates t;
+  for (const char* effect : {"Meteor/Trail", "Meteor/Sparks", "Meteor/Glow"})
+    t.meteorEffects.push_back(requireTemplate(scene, effect, kMainScene, "meteor effects").ref());
+  const std::string bodies = assetPath(std::string(kBodiesDir) + "/" + kBodyTemplatesFile);
+  t.solarSystem = requireTemplate(scene, "SolarSystem", bodies, "(root)").ref();
+  t.blackHole = requireTemplate(scene, "BlackHole", bodies, "(root)").ref();
+  return t;
+}
+
 GameObject& buildPlayer(Scene& s, GameObject& elements) {
   GameObject& player = s.create("Player", elements);
   player.transform().setLocalScale(gPlayer.scale);
@@ -57,17 +76,14 @@ GameObject& buildPlayer(Scene& s, GameObject& elements) {
   player.add<Interpolated>();  // it moves in fixed steps: drawn between them, and the camera too
   GameObject& meteorElements = s.create("metheorElements", player);
 
-  auto& move = player.add<PlayerMove>();
-  gPlayer.applyTo(move);
+  auto& move = player.add<PlayerMove>(*gPlayer.meteor);  // as player.json set it up
   // The player's sensitivity scales the designed steering, keys and touch alike.
   const float sensitivity = PlayerPreferences::steeringSensitivity();
   move.rotationSpeed *= sensitivity;
   move.speedOfChange *= sensitivity;
   move.charactersList = gCharacters;
   move.metheorElements = meteorElements.ref();
-  for (const char* effect : {"Meteor/Trail", "Meteor/Sparks", "Meteor/Glow"}) {
-    move.meteorParticlesTemplates.push_back(s.findTemplate(effect)->ref());
-  }
+  move.meteorParticlesTemplates = gTemplates.meteorEffects;
   return player;
 }
 
@@ -214,8 +230,8 @@ void buildMainScene(Scene& s) {
   ctrl.playerMove = move;
   ctrl.mapGenerator = map.ref();
   ctrl.meteorEnemy = enemies.ref();
-  ctrl.solarSystemParent = s.findTemplate("SolarSystem")->ref();
-  ctrl.blackHoleParent = s.findTemplate("BlackHole")->ref();
+  ctrl.solarSystemParent = gTemplates.solarSystem;
+  ctrl.blackHoleParent = gTemplates.blackHole;
   ctrl.timeAfterLose = gGame.timeAfterLose;
   ctrl.gameCamera = camera;
   ctrl.bgColors = gGame.bgColors;
@@ -260,6 +276,7 @@ void registerMainScene(Scene& scene) {
   gCharacters = loadCharacters(assetPath("characters.json"), scene);
   gPlayer = loadPlayerSettings(assetPath("player.json"), scene);
   gGame = loadGameSettings(assetPath("game.json"));
+  gTemplates = findSceneTemplates(scene);
   registerShop(scene);
   Scene::registerBuilder(kMainScene, buildMainScene);
 }
