@@ -3,14 +3,18 @@
 // colours, the mute choices across a restart of the program, pausing and the keyboard focus.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include "content/Content.h"
 #include "content/art/Icons.h"
 #include "content/scenes/MainScene.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FileIO.h"
 #include "engine/frame/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -385,6 +389,86 @@ TEST_F(GameFlowTest, KeysMoveAVisibleFocusPressItAndCloseThePanel) {
   EXPECT_TRUE(nav.focused()->name() != "OptionsButton");
   key(InputButton::Cancel);
   EXPECT_FALSE(shown("OptionsPanel"));
+}
+
+// A "player.dta" that holds no player record is set aside with a log line naming it, and the menu
+// comes up as after a first launch; a bad "characters.dta" likewise gives the first character.
+TEST_F(GameFlowTest, BadSaveFilesAreSetAsideAndTheGameStartsAsAfterAFirstLaunch) {
+  const std::filesystem::path save = data_ / "player.dta";
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+  } cases[] = {
+      {"garbage", [&] { ASSERT_TRUE(writeFileAtomic(save, std::string("not a save at all"))); }},
+      {"another class",
+       [&] {
+         ASSERT_TRUE(SaveSystem::SaveData(CharactersData({0, 1}), "player.dta"));
+       }},
+      {"a folder", [&] { std::filesystem::create_directory(save); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(data_);
+    std::filesystem::create_directories(data_);
+    c.spoil();
+    Log::clear();
+    launch();
+    frames(2);
+    EXPECT_TRUE(shown("MainMenu"));
+    EXPECT_EQ(text("HighScoreText"), "0");
+    EXPECT_EQ(text("TotalCoinsText"), "0");
+    EXPECT_EQ(*stored(), PlayerData(0, 0, false));
+    EXPECT_TRUE(std::filesystem::exists(data_ / "player.dta.corrupt"));
+    EXPECT_GE(Log::count(save.string()), 1);
+    EXPECT_FALSE(shown("SaveWarning"));
+  }
+
+  store(PlayerData(0, 0, true));
+  ASSERT_TRUE(writeFileAtomic(data_ / "characters.dta", std::string("\x01garbage")));
+  PlayerMove::characterIndex = 3;
+  launch();
+  frames(2);
+  startRun();
+  EXPECT_EQ(PlayerMove::characterIndex, 0);
+  EXPECT_TRUE(std::filesystem::exists(data_ / "characters.dta.corrupt"));
+}
+
+// A good "player.dta" the system will not let us read stays as it is: the game plays on without
+// writing over it and the menu says that progress cannot be saved. In a child process, which may
+// give up its rights.
+TEST_F(GameFlowTest, ASaveTheSystemCannotReadIsNeverWrittenOver) {
+  const std::filesystem::path save = data_ / "player.dta";
+  store(PlayerData(300, 70, true));
+  const std::optional<std::string> before = readFileText(save);
+  ASSERT_TRUE(before);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::filesystem::permissions(save, std::filesystem::perms::none);
+    // The folder stays writable: only the game's own care keeps the file from being replaced.
+    std::filesystem::permissions(data_, std::filesystem::perms::all);
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(90);  // root reads anything
+    launch();
+    frames(2);
+    if (!shown("SaveWarning")) ::_exit(91);
+    if (Log::count("Permission denied") < 1) ::_exit(92);
+    press("PlayButton");  // the tutorial: the working record says it was never shown
+    press("TutorialClose");
+    press("PauseButton");
+    press("MenuButton");
+    frames(2);
+    if (!shown("SaveWarning")) ::_exit(93);
+    engine_.reset();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::filesystem::permissions(
+      save, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(readFileText(save), before);
+  EXPECT_FALSE(std::filesystem::exists(data_ / "player.dta.corrupt"));
 }
 
 // Writes fail while this lives: no file may grow past zero bytes (what a full disk looks like).
