@@ -11,6 +11,7 @@
 #include "sandbox/EnemyDemo.h"
 #include "sandbox/PreviewScene.h"
 #include "sandbox/RenderDemo.h"
+#include "sandbox/RewardRoad.h"
 #include "sandbox/RunMoments.h"
 #include "sandbox/StreamingDemo.h"
 #include "sandbox/UiDemo.h"
@@ -32,6 +33,7 @@ void registerAll(Scene& scene, bool verbose) {
     shown.push_back(name);
   registerBodyGallery(shown);
   registerRunMoments();
+  registerRewardRoads();
 }
 
 }  // namespace orb::sandbox
