@@ -13,6 +13,7 @@
 #include "sandbox/RenderDemo.h"
 #include "sandbox/RewardRoad.h"
 #include "sandbox/RunMoments.h"
+#include "sandbox/ShopDemo.h"
 #include "sandbox/StreamingDemo.h"
 #include "sandbox/UiDemo.h"
 
@@ -34,6 +35,7 @@ void registerAll(Scene& scene, bool verbose) {
   registerBodyGallery(shown);
   registerRunMoments();
   registerRewardRoads();
+  registerShopDemo();
 }
 
 }  // namespace orb::sandbox
