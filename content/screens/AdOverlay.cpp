@@ -63,8 +63,6 @@ void AdOverlay::Update() {
 
   Engine& engine = Engine::current();
   engine.time.timeScale = 0.0f;
-  // Held every frame: the window's own pause and unpause (minimising) must not let sound through.
-  if (AudioSystem* audio = AudioSystem::current()) audio->setPaused(true);
   network->advance(engine.time.unscaledDeltaTime);
   if (Text* t = countdown.get()) t->text = countdownLine(network->secondsLeft());
 }
@@ -72,13 +70,15 @@ void AdOverlay::Update() {
 void AdOverlay::open() {
   open_ = true;
   timeScaleBefore_ = Engine::current().time.timeScale;
+  // A hold of its own: the window's pause and unpause (minimising) must not let sound through.
+  if (AudioSystem* audio = AudioSystem::current()) audio->setHeld(true);
   if (GameObject* c = card.get()) c->setActive(true);
 }
 
 void AdOverlay::close() {
   open_ = false;
   Engine::current().time.timeScale = timeScaleBefore_;
-  if (AudioSystem* audio = AudioSystem::current()) audio->setPaused(false);
+  if (AudioSystem* audio = AudioSystem::current()) audio->setHeld(false);
   if (GameObject* c = card.get()) c->setActive(false);
 }
 

@@ -47,7 +47,7 @@ AudioSystem* AudioSystem::current() {
 
 void AudioSystem::lateUpdate() {
   const Engine* engine = Engine::tryCurrent();
-  const float dt = engine && !paused_ ? engine->time.unscaledDeltaTime : 0.0f;
+  const float dt = engine && !paused() ? engine->time.unscaledDeltaTime : 0.0f;
   clock_ += dt;
   device_->update(dt);
   for (size_t i = 0; i < playing_.size();) {
@@ -67,7 +67,12 @@ void AudioSystem::lateUpdate() {
 
 void AudioSystem::setPaused(bool paused) {
   paused_ = paused;
-  device_->setPaused(paused);
+  device_->setPaused(this->paused());
+}
+
+void AudioSystem::setHeld(bool held) {
+  held_ = held;
+  device_->setPaused(paused());
 }
 
 void AudioSystem::play(AudioSource& source) {

@@ -46,7 +46,11 @@ class AudioSystem : public EngineSystem {
   // where it is and goes on when unpaused. (The game's own pause is the time scale, which sounds
   // ignore.)
   void setPaused(bool paused);
-  bool paused() const { return paused_; }
+  // For the game, while something covers it (an advertisement on the screen): every sound holds
+  // likewise, whatever the window's pause does meanwhile.
+  void setHeld(bool held);
+  // Whether the sounds stand still, for either reason.
+  bool paused() const { return paused_ || held_; }
 
   void lateUpdate() override;
 
@@ -85,6 +89,7 @@ class AudioSystem : public EngineSystem {
   std::vector<Playing> playing_;
   double clock_ = 0.0;
   bool paused_ = false;
+  bool held_ = false;
 };
 
 }  // namespace orb

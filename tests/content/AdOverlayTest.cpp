@@ -62,6 +62,8 @@ TEST_F(AdOverlayTest, CountsDownOverAStoppedSilentGameAndGivesBothBackWhenClosed
   EXPECT_TRUE(cardShown());
   EXPECT_EQ(engine.time.timeScale, 0.0f);
   EXPECT_TRUE(AudioSystem::current()->paused());
+  AudioSystem::current()->setPaused(false);  // the window came back from being minimised
+  EXPECT_TRUE(AudioSystem::current()->paused());
   EXPECT_EQ(countdown(), "Advertisement \u2014 reward in 5 s");
   frames(120);
   EXPECT_EQ(countdown(), "Advertisement \u2014 reward in 3 s");

@@ -177,6 +177,21 @@ TEST_F(AudioSourceTest, PausedAudioHoldsEverySoundWhereItIs) {
   EXPECT_FALSE(source.isPlaying());
 }
 
+TEST_F(AudioSourceTest, TheGamesHoldOutlastsTheWindowsPause) {
+  source.clip = coin;
+  source.play();
+  audio.setHeld(true);
+  audio.setPaused(true);  // minimised and back while held
+  audio.setPaused(false);
+  pass(1.0f);
+  EXPECT_TRUE(source.isPlaying());
+  audio.setHeld(false);
+  pass(0.2f);
+  EXPECT_TRUE(source.isPlaying());
+  pass(0.2f);
+  EXPECT_FALSE(source.isPlaying());
+}
+
 TEST_F(AudioSourceTest, DeactivatingOrDestroyingASourceEndsItsSounds) {
   source.clip = music;
   source.loop = true;
