@@ -82,7 +82,12 @@ int main(int argc, char** argv) {
 
   content::prepareSounds();  // on a worker while the scene is built (read back from the cache once
                              // made)
+#ifdef __EMSCRIPTEN__
+  // The browser runs the frames after main is gone: the engine lives as long as the page.
+  static Engine engine;
+#else
   Engine engine;
+#endif
   // In every mode: rendering also runs the particle systems and their stop actions.
   content::installSystems(engine, !cl.headless);
   // The ad network's thread stops before the engine and the statics it reports to go.
@@ -116,7 +121,11 @@ int main(int argc, char** argv) {
     wr.maxFrames = cl.frames.value_or(0);
     wr.screenshotPath = cl.screenshot;
     wr.screenshotAt = cl.screenshotAt.value_or(0.0);
-    const WindowResult result = runWindow(engine, wr);
+    const WindowResult result = runWindow(engine, wr);  // in a page: returns only on failure
+#ifdef __EMSCRIPTEN__
+    std::fprintf(stderr, "orbitfall: %s\n", result.error.c_str());
+    return 1;
+#endif
     if (result.opened) {
       if (!result.ok) std::fprintf(stderr, "orbitfall: %s\n", result.error.c_str());
       std::printf("%s, %zu objects\n", result.line().c_str(), engine.scene.objectCount());

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <type_traits>
 
 namespace orb {
 
@@ -9,8 +11,24 @@ namespace {
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+#if !defined(__cpp_lib_to_chars)
+  // Some standard libraries (the web build's) have from_chars for integers only. strtod takes
+  // what from_chars takes and more: spaces, a plus sign, hex, "inf"; those are refused first.
+  if constexpr (std::is_floating_point_v<T>) {
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos ||
+        text[0] == '+')
+      return false;
+    char* stop = nullptr;
+    const double d = std::strtod(text.c_str(), &stop);
+    if (stop != end) return false;
+    out = static_cast<T>(d);
+    return true;
+  } else
+#endif
+  {
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+  }
 }
 // "540x960": both sides in 16..16384.
 bool parseSize(const std::string& text, int& width, int& height) {

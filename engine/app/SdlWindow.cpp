@@ -89,7 +89,12 @@ bool SdlWindow::open(const WindowOptions& o) {
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // ORBITFALL_GL=es asks for ES first: the web build's GL, checked on the desktop.
   const char* want = std::getenv("ORBITFALL_GL");
+#ifdef __EMSCRIPTEN__
+  const bool esFirst = true;  // WebGL 2 is ES 3.0; asked for as 3.3 core it would pass for that
+  (void)want;
+#else
   const bool esFirst = want && std::string(want) == "es";
+#endif
   for (int k = 0; k < 2; ++k) {
     const ContextKind& kind = kKinds[esFirst ? 1 - k : k];
     for (int samples : {o.multisample ? 4 : 0, 0}) {

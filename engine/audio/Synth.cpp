@@ -16,7 +16,6 @@ constexpr float kDecayTo1Percent = 4.6051702f;  // ln(100)
 constexpr float kMinAttack = 0.0005f;           // shortest rise; a sharp tick, still no step
 constexpr float kMinRelease = 0.002f;
 constexpr float kFadeOutSeconds = 0.005f;
-constexpr int kFilterUpdate = 16;  // samples between cutoff updates of a moving filter
 
 // Band-limiting correction at a saw or square edge (polyBLEP): removes most of the aliasing that
 // makes naive digital waves sound harsh.
@@ -187,7 +186,9 @@ class ToneRun {
   }
 
  private:
-  static constexpr int kBlock = 32;  // also how often a moving filter is retuned
+  // Also how often a moving filter is retuned: every 0.7 ms at 44.1 kHz, finer than a sweep's
+  // steps can be heard.
+  static constexpr int kBlock = 32;
   struct Osc {
     float phase = 0.0f, ratio = 1.0f, left = 0.7071f, right = 0.7071f;
   };

@@ -13,6 +13,10 @@
 #include <iterator>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace orb {
 namespace fs = std::filesystem;
 
@@ -181,6 +185,12 @@ WriteResult writeFileAtomic(const fs::path& requested, const void* data, size_t 
     return result;
   }
   syncFolder(path.parent_path());
+#ifdef __EMSCRIPTEN__
+  // In a page the files live in memory; the page copies them to IndexedDB, or a reload loses them.
+  EM_ASM({
+    if (Module.orbitfallPersist) Module.orbitfallPersist();
+  });
+#endif
   return result;
 }
 

@@ -34,21 +34,35 @@ fs::path ensure(fs::path dir) {
 }
 
 // The folder the game has always used ("Orbitfall/orbitfall" under the XDG data folder), so saves
-// written by earlier versions are found.
+// written by earlier versions are found. In a page the folders lie in the IndexedDB store that the
+// page mounts at /persist before the game starts (web/pre.js).
 fs::path xdgData() {
+#ifdef __EMSCRIPTEN__
+  return "/persist/data";
+#else
   fs::path base = xdgBase("XDG_DATA_HOME", ".local/share");
   if (base.empty()) return fs::current_path() / "orbitfall-data";
   return base / "Orbitfall" / "orbitfall";
+#endif
 }
 
 fs::path xdgConfig() {
+#ifdef __EMSCRIPTEN__
+  return "/persist/config";
+#else
   fs::path base = xdgBase("XDG_CONFIG_HOME", ".config");
   return (base.empty() ? fs::current_path() : base) / "orbitfall";
+#endif
 }
 
+// In a page: memory only. The clips are made again on each load rather than stored in IndexedDB.
 fs::path xdgCache() {
+#ifdef __EMSCRIPTEN__
+  return "/cache";
+#else
   fs::path base = xdgBase("XDG_CACHE_HOME", ".cache");
   return (base.empty() ? fs::current_path() : base) / "orbitfall";
+#endif
 }
 }  // namespace
 

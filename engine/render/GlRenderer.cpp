@@ -1,6 +1,10 @@
 #include "engine/render/GlRenderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2, which is OpenGL ES 3.0
+#else
 #include <epoxy/gl.h>  // GL entry points, loaded for the context in use
+#endif
 
 #include <chrono>
 #include <cstddef>

@@ -1,6 +1,8 @@
 #include "engine/ui/Font.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <stb_truetype.h>  // the implementation is in libstb
 
 #include "engine/core/FileIO.h"
@@ -64,6 +66,17 @@ GlyphBitmap FontFace::rasterize(int glyph, float scale) const {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser has no font folders to search: the web build's data package carries these two.
+std::vector<std::string> findFontFiles(const std::vector<std::string>& patterns) {
+  std::vector<std::string> files;
+  for (const std::string& pattern : patterns) {
+    files.push_back(pattern.find("Bold") != std::string::npos ? "/fonts/DejaVuSans-Bold.ttf"
+                                                              : "/fonts/DejaVuSans.ttf");
+  }
+  return files;
+}
+#else
 // A private fontconfig configuration, destroyed after use: fontconfig's shared default one keeps
 // allocations it never frees.
 std::string matchFile(FcConfig* config, const std::string& pattern) {
@@ -92,6 +105,7 @@ std::vector<std::string> findFontFiles(const std::vector<std::string>& patterns)
   FcConfigDestroy(config);
   return files;
 }
+#endif
 
 std::shared_ptr<FontFace> loadFound(const std::string& pattern, const std::string& file) {
   if (file.empty()) {

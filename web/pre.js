@@ -1,0 +1,46 @@
+// Runs in the page before the game starts.
+
+// The query string is the command line: ?seed=7&verbose is --seed 7 --verbose.
+Module['arguments'] = [];
+new URLSearchParams(location.search).forEach(function (value, key) {
+  Module['arguments'].push('--' + key);
+  if (value !== '') Module['arguments'].push(value);
+});
+
+// Saves and settings live in IndexedDB, mounted at /persist and read in before main starts. The
+// game writes to memory and calls orbitfallPersist() after each file it replaces; writes that come
+// while a copy is running are taken by one more copy after it.
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  FS.mkdir('/persist');
+  FS.mount(IDBFS, {}, '/persist');
+  addRunDependency('persist');
+  FS.syncfs(true, function (err) {
+    if (err) console.warn('orbitfall: the saved data could not be read: ' + err);
+    removeRunDependency('persist');
+  });
+});
+
+(function () {
+  var copying = false, again = false;
+  Module['orbitfallPersisted'] = 0;  // finished copies, for the page's tests
+  Module['orbitfallPersist'] = function persist() {
+    if (copying) {
+      again = true;
+      return;
+    }
+    copying = true;
+    FS.syncfs(false, function (err) {
+      copying = false;
+      if (err) {
+        console.warn('orbitfall: the saved data could not be stored: ' + err);
+      } else {
+        Module['orbitfallPersisted']++;
+      }
+      if (again) {
+        again = false;
+        persist();
+      }
+    });
+  };
+})();
