@@ -90,10 +90,12 @@ int main(int argc, char** argv) {
 #endif
   // In every mode: rendering also runs the particle systems and their stop actions.
   content::installSystems(engine, !cl.headless);
+#ifndef __EMSCRIPTEN__  // a page has no end: its network lives as long as it
   // The ad network's thread stops before the engine and the statics it reports to go.
   struct AdsOff {
     ~AdsOff() { content::uninstallAds(); }
   } adsOff;
+#endif
   try {
     content::installAds(cl.adsMode);
     content::registerAll(engine.scene);

@@ -16,6 +16,15 @@ namespace orb::content {
 
 namespace {
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A page has no threads: the clips are made on the game's thread, all at start-up, and kept in
+// memory only (a cache in the page's files would hold each clip twice, and IndexedDB would keep
+// megabytes of sound that take less time to make again).
+constexpr bool kWorker = false;
+#else
+constexpr bool kWorker = true;
+#endif
+
 int indexOf(std::string_view name) {
   const auto& recipes = soundRecipes();
   for (size_t i = 0; i < recipes.size(); ++i) {
@@ -35,7 +44,7 @@ class SoundBank {
 
   SoundBank()
       : recipes_(soundRecipes()),  // made first, so it outlives the bank at exit
-        cache_(Paths::cacheDir() / "sounds"),
+        cache_(kWorker ? Paths::cacheDir() / "sounds" : std::filesystem::path()),
         clips_(recipes_.size()),
         making_(recipes_.size(), false) {}
 
@@ -48,9 +57,12 @@ class SoundBank {
   SoundBank& operator=(const SoundBank&) = delete;
 
   void prepare() {
-    std::lock_guard lock(mutex_);
-    all_ = true;
-    runWorker();
+    {
+      std::lock_guard lock(mutex_);
+      all_ = true;
+      if (kWorker) runWorker();
+    }
+    if (!kWorker) work();
   }
 
   ClipRef get(size_t i) {
@@ -71,6 +83,7 @@ class SoundBank {
 
   // Asks the worker for the clip first, ahead of the rest, when it is not made yet.
   ClipRef ifReady(size_t i) {
+    if (!kWorker) return get(i);
     std::lock_guard lock(mutex_);
     if (!clips_[i] && !making_[i]) {
       wanted_.push_back(i);

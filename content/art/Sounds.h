@@ -37,7 +37,8 @@ ClipRef makeSound(std::string_view name);
 GameSounds makeGameSounds();
 
 // Starts making every clip not yet made on a worker thread; later calls do nothing. The program
-// calls it at start-up; without it clips are made when first asked for.
+// calls it at start-up; without it clips are made when first asked for. A web build without
+// threads makes them all here, before it returns, and keeps them in memory only.
 void prepareSounds();
 // The kept clip by name, made (or read from the cache) now if the worker has not got to it, and
 // waited for if the worker is making it; null for an unknown name.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <random>
@@ -10,6 +11,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#include <emscripten.h>
+#define ORBITFALL_AD_THREAD 0  // a page without threads: browser timers deliver the events
+#else
+#define ORBITFALL_AD_THREAD 1
+#endif
 
 namespace orb {
 
@@ -29,8 +37,9 @@ const char* adNetworkModeName(AdNetworkMode mode) {
 }
 
 // The worker and what it shares with the advertisements. Advertisements hold it weakly, so one
-// that outlives its network simply never loads.
-struct SimulatedAdNetwork::Core {
+// that outlives its network simply never loads. In a page with no threads there is no worker: a
+// browser timer runs each task when it is due, between frames, as a web ad library's events come.
+struct SimulatedAdNetwork::Core : std::enable_shared_from_this<SimulatedAdNetwork::Core> {
   struct Task {
     double due;
     std::uint64_t seq;
@@ -57,8 +66,40 @@ struct SimulatedAdNetwork::Core {
       tasks.push_back(Task{now() + delaySeconds, nextSeq++, std::move(fn)});
       std::push_heap(tasks.begin(), tasks.end(), later);
     }
+#if ORBITFALL_AD_THREAD
     wakeUp.notify_all();
+#else
+    runLater(delaySeconds);
+#endif
   }
+
+#if !ORBITFALL_AD_THREAD
+  // A timer that runs what is due then; the network gone by then, it does nothing.
+  void runLater(double delaySeconds) {
+    auto* self = new std::weak_ptr<Core>(weak_from_this());
+    emscripten_async_call(
+        [](void* arg) {
+          const std::unique_ptr<std::weak_ptr<Core>> weak(static_cast<std::weak_ptr<Core>*>(arg));
+          if (const std::shared_ptr<Core> core = weak->lock()) core->runDue();
+        },
+        self, static_cast<int>(std::ceil(std::max(0.0, delaySeconds) * 1000.0)));
+  }
+
+  void runDue() {
+    std::unique_lock lock(mutex);
+    while (!stopping && !tasks.empty() && tasks.front().due <= now()) {
+      std::pop_heap(tasks.begin(), tasks.end(), later);
+      Task task = std::move(tasks.back());
+      tasks.pop_back();
+      lock.unlock();
+      task.run();
+      task.run = nullptr;
+      lock.lock();
+    }
+    // A timer that fired a little early (or a clock moved by hand) leaves work for the next one.
+    if (!stopping && !tasks.empty()) runLater(tasks.front().due - now());
+  }
+#endif
 
   void run() {
     std::unique_lock lock(mutex);
@@ -212,7 +253,9 @@ class SimulatedAdNetwork::Ad : public RewardedAd, public std::enable_shared_from
 SimulatedAdNetwork::SimulatedAdNetwork(Options options)
     : core_(std::make_shared<Core>(std::move(options))) {
   core_->owner = this;
+#if ORBITFALL_AD_THREAD
   core_->worker = std::thread([core = core_.get()] { core->run(); });
+#endif
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
@@ -221,8 +264,10 @@ SimulatedAdNetwork::~SimulatedAdNetwork() {
     core_->stopping = true;
     core_->owner = nullptr;
   }
+#if ORBITFALL_AD_THREAD
   core_->wakeUp.notify_all();
   core_->worker.join();
+#endif
   std::lock_guard lock(core_->mutex);
   core_->tasks.clear();  // drops the advertisements they hold
 }
@@ -286,14 +331,22 @@ void SimulatedAdNetwork::closeAd() {
 }
 
 void SimulatedAdNetwork::wake() {
+#if ORBITFALL_AD_THREAD
   core_->wakeUp.notify_all();
+#else
+  core_->runDue();
+#endif
 }
 
 void SimulatedAdNetwork::waitIdle() {
+#if ORBITFALL_AD_THREAD
   std::unique_lock lock(core_->mutex);
   core_->idle.wait(lock, [this] {
     return !core_->busy && (core_->tasks.empty() || core_->tasks.front().due > core_->now());
   });
+#else
+  core_->runDue();
+#endif
 }
 
 int SimulatedAdNetwork::loadsRequested() const {

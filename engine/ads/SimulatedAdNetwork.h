@@ -17,7 +17,8 @@
 //
 // Threads: createRewardedAd, load and the presentation calls belong to the logic thread; the
 // worker thread completes loads and delivers every event. Destroying the network stops the worker;
-// events still waiting are dropped and advertisements left over never load.
+// events still waiting are dropped and advertisements left over never load. A web build without
+// threads has no worker: browser timers complete the loads and deliver the events between frames.
 #include <cstdint>
 #include <functional>
 #include <memory>

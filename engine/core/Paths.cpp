@@ -55,14 +55,9 @@ fs::path xdgConfig() {
 #endif
 }
 
-// In a page: memory only. The clips are made again on each load rather than stored in IndexedDB.
 fs::path xdgCache() {
-#ifdef __EMSCRIPTEN__
-  return "/cache";
-#else
   fs::path base = xdgBase("XDG_CACHE_HOME", ".cache");
   return (base.empty() ? fs::current_path() : base) / "orbitfall";
-#endif
 }
 }  // namespace
 
