@@ -23,7 +23,8 @@ Module['preRun'].push(function () {
 
 (function () {
   var copying = false, again = false;
-  Module['orbitfallPersisted'] = 0;  // finished copies, for the page's tests
+  // True while a copy runs or one more is due after it (the page's tests wait for that).
+  Module['orbitfallPersistBusy'] = function () { return copying || again; };
   Module['orbitfallPersist'] = function persist() {
     if (copying) {
       again = true;
@@ -32,11 +33,7 @@ Module['preRun'].push(function () {
     copying = true;
     FS.syncfs(false, function (err) {
       copying = false;
-      if (err) {
-        console.warn('orbitfall: the saved data could not be stored: ' + err);
-      } else {
-        Module['orbitfallPersisted']++;
-      }
+      if (err) console.warn('orbitfall: the saved data could not be stored: ' + err);
       if (again) {
         again = false;
         persist();

@@ -1,8 +1,10 @@
-// The web build's smoke test, in headless Chromium: the page loads, the first frame draws the
-// game, a touch reaches the game, and the settings file the game writes survives a reload (in the
-// same bytes as the desktop build writes, when a desktop binary is given).
+// The web build's smoke test, in headless Chromium at phone size with touch: the page loads, the
+// first frame draws the game, taps press the menus' buttons, touches steer, and the files the game
+// writes survive a reload (the settings in the same bytes as the desktop build's, when a desktop
+// binary is given).
 //   node web/smoke.mjs --modules DIR --dir build/web [--chromium /usr/bin/chromium]
-//                      [--screenshot FILE] [--native build/test/orbitfall]
+//                      [--shots DIR] [--native build/test/orbitfall]
+// DIR of --shots: menu.png, tutorial.png, run.png and steered.png, at 540x960.
 // DIR: the node_modules folder that holds puppeteer-core (scripts/test installs it once).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -18,6 +20,7 @@ const args = Object.fromEntries(
     }, []));
 const puppeteer = createRequire(path.resolve(args.modules ?? 'node_modules', 'x.js'))('puppeteer-core');
 const dir = path.resolve(args.dir ?? 'build/web');
+if (args.shots) fs.mkdirSync(args.shots, {recursive: true});
 const chromium = args.chromium ?? '/usr/bin/chromium';
 const settingsPath = '/persist/config/settings.json';
 
@@ -86,77 +89,148 @@ try {
   check(frames > 0, 'frames keep coming', `${frames} frames in ${((b.t - a.t) / 1000).toFixed(1)} s: ` +
         `${frameMs.toFixed(1)} ms a frame, of which ${passMs.toFixed(1)} ms in the game's pass`);
 
-  // The picture: mostly the game's dark space, with lit bodies and stars on it.
-  const shot = await page.screenshot({type: 'png'});
-  if (args.screenshot) fs.writeFileSync(args.screenshot, shot);
-  const look = await page.evaluate(async (b64) => {
-    const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
-    const c = new OffscreenCanvas(img.width, img.height), g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const px = g.getImageData(0, 0, img.width, img.height).data;
-    const counts = new Map();
-    let bright = 0;
-    for (let i = 0; i < px.length; i += 4) {
-      const key = (px[i] << 16) | (px[i + 1] << 8) | px[i + 2];
-      counts.set(key, (counts.get(key) ?? 0) + 1);
-      if (0.3 * px[i] + 0.59 * px[i + 1] + 0.11 * px[i + 2] > 120) bright++;
-    }
-    let top = 0, topCount = 0;
-    for (const [k, n] of counts) if (n > topCount) { top = k; topCount = n; }
-    return {width: img.width, height: img.height, colours: counts.size, bright,
-            dominant: [(top >> 16) & 255, (top >> 8) & 255, top & 255], share: topCount / (px.length / 4)};
-  }, shot.toString('base64'));
-  const [r, g, bl] = look.dominant;
-  check(look.width === 540 && look.height === 960 && look.colours >= 64 && look.bright > 50 &&
-            r < 40 && g < 40 && bl < 60 && bl >= r,
-        'the frame shows the game', `${look.width}x${look.height}, ${look.colours} colours, ` +
-        `${look.bright} bright pixels, dominant rgb(${look.dominant}) on ${(look.share * 100).toFixed(0)} %`);
+  // The picture: mostly the game's dark space, with lit bodies, stars and the menu on it.
+  const look = async (name) => {
+    const shot = await page.screenshot({type: 'png'});
+    if (args.shots) fs.writeFileSync(path.join(args.shots, name), shot);
+    return page.evaluate(async (b64) => {
+      const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+      const c = new OffscreenCanvas(img.width, img.height), g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const px = g.getImageData(0, 0, img.width, img.height).data;
+      const counts = new Map();
+      let bright = 0;
+      for (let i = 0; i < px.length; i += 4) {
+        const key = (px[i] << 16) | (px[i + 1] << 8) | px[i + 2];
+        counts.set(key, (counts.get(key) ?? 0) + 1);
+        if (0.3 * px[i] + 0.59 * px[i + 1] + 0.11 * px[i + 2] > 120) bright++;
+      }
+      let top = 0, topCount = 0;
+      for (const [k, n] of counts) if (n > topCount) { top = k; topCount = n; }
+      return {width: img.width, height: img.height, colours: counts.size, bright,
+              dominant: [(top >> 16) & 255, (top >> 8) & 255, top & 255], share: topCount / (px.length / 4)};
+    }, shot.toString('base64'));
+  };
+  const showsGame = (what, l) => {
+    const [r, g, bl] = l.dominant;
+    return check(l.width === 540 && l.height === 960 && l.colours >= 64 && l.bright > 50 &&
+                     r < 40 && g < 40 && bl < 60 && bl >= r,
+                 what, `${l.width}x${l.height}, ${l.colours} colours, ${l.bright} bright pixels, ` +
+                     `dominant rgb(${l.dominant}) on ${(l.share * 100).toFixed(0)} %`);
+  };
+  showsGame('the first screen shows the game', await look('menu.png'));
 
-  // A touch on the left half, held for a few frames, reaches the game's input.
+  // The game's objects by name (orbitfall_object), and taps on its buttons where the page shows them.
+  const object = (name) => page.evaluate(
+      (n) => JSON.parse(Module.ccall('orbitfall_object', 'string', ['string'], [n])), name);
+  const waitActive = (name, active, timeout = 10000) => page.waitForFunction(
+      (n, a) => {
+        const o = JSON.parse(Module.ccall('orbitfall_object', 'string', ['string'], [n]));
+        return o !== null && o.active === a;
+      }, {timeout, polling: 50}, name, active).then(() => true, () => false);
+  const tap = async (name) => {
+    const o = await object(name);
+    if (!o || !o.active || !o.rect) return false;
+    const box = await page.evaluate(() => {
+      const r = Module.canvas.getBoundingClientRect();
+      return {left: r.left, top: r.top, width: r.width, height: r.height};
+    });
+    const [x0, y0, x1, y1] = o.rect, [w, h] = o.screen;
+    await page.touchscreen.tap(box.left + (x0 + x1) / 2 * box.width / w,
+                               box.top + (h - (y0 + y1) / 2) * box.height / h);
+    return true;
+  };
+  const hold = async (x, y, ms) => {
+    await page.touchscreen.touchStart(x, y);
+    await new Promise(r => setTimeout(r, ms));
+    await page.touchscreen.touchEnd();
+  };
+
+  // A tap on PLAY reaches the game's button: the first run opens the tutorial, whose GOT IT
+  // starts the run.
   const touchesBefore = await page.evaluate('Module._orbitfall_touches_begun()');
-  await page.touchscreen.touchStart(100, 600);
-  await new Promise(r => setTimeout(r, 400));
-  await page.touchscreen.touchEnd();
-  await page.waitForFunction(`Module._orbitfall_touches_begun() > ${touchesBefore}`, {timeout: 10000})
-      .then(() => check(true, 'a touch reaches the game'),
-            () => check(false, 'a touch reaches the game', 'no touch began in the game\'s input'));
+  check(await tap('PlayButton') && await waitActive('TutorialClose', true),
+        'a tap on PLAY opens the first run\'s tutorial');
+  check(await page.evaluate('Module._orbitfall_touches_begun()') > touchesBefore,
+        'the tap reached the game as a touch');
+  await new Promise(r => setTimeout(r, 300));
+  if (args.shots) fs.writeFileSync(path.join(args.shots, 'tutorial.png'), await page.screenshot());
+  check(await tap('TutorialClose') && await waitActive('PauseButton', true),
+        'a tap on GOT IT starts the run');
+  await new Promise(r => setTimeout(r, 1000));
+  showsGame('the run shows the game', await look('run.png'));
 
-  // The settings the game wrote at start are in IndexedDB itself, not only in the page's memory.
-  await page.waitForFunction('Module.orbitfallPersisted >= 1', {timeout: 20000}).catch(() => {});
-  const before = await page.evaluate((p) => {
-    try {
-      return {text: new TextDecoder().decode(FS.readFile(p)), mtime: FS.stat(p).mtime.getTime()};
-    } catch (e) { return null; }
-  }, settingsPath);
-  const stored = await page.evaluate((p) => new Promise((resolve) => {
+  // A touch held left of the middle turns the meteor one way, right of it the other.
+  const yaw = async () => (await object('Player')).yaw;
+  const turn = (from, to) => ((to - from + 540) % 360) - 180;
+  let before = await yaw();
+  await hold(60, 720, 500);
+  const left = turn(before, await yaw());
+  before = await yaw();
+  await hold(480, 720, 500);
+  const right = turn(before, await yaw());
+  check(Math.abs(left) > 1 && Math.abs(right) > 1 && Math.sign(left) !== Math.sign(right),
+        'touches left and right of the middle steer opposite ways',
+        `${left.toFixed(1)} and ${right.toFixed(1)} degrees`);
+  await look('steered.png');
+
+  // What the game wrote (the settings at start, the player's record when the tutorial was seen) is
+  // in IndexedDB itself, not only in the page's memory.
+  const filesNow = () => page.evaluate(() => {
+    const out = {};
+    for (const dir of ['/persist/config', '/persist/data']) {
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..' || !FS.isFile(FS.stat(`${dir}/${name}`).mode)) continue;
+        const p = `${dir}/${name}`;
+        out[p] = {bytes: Array.from(FS.readFile(p)).join(','), mtime: FS.stat(p).mtime.getTime()};
+      }
+    }
+    return out;
+  });
+  const filesStored = () => page.evaluate(() => new Promise((resolve) => {
     const open = indexedDB.open('/persist');
     open.onerror = () => resolve(null);
     open.onsuccess = () => {
-      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(p);
-      get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
-      get.onerror = () => resolve(null);
+      const all = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      const out = {};
+      all.onsuccess = () => {
+        const c = all.result;
+        if (!c) return resolve(out);
+        const v = c.value.contents;  // a file's bytes, kept as a signed view
+        if (v) out[c.key] = Array.from(new Uint8Array(v.buffer, v.byteOffset, v.byteLength)).join(',');
+        c.continue();
+      };
+      all.onerror = () => resolve(null);
     };
-  }), settingsPath);
-  check(before !== null && stored === before.text, 'the settings file is stored in IndexedDB',
-        before ? JSON.stringify(before.text) : 'no ' + settingsPath);
+  }));
+  await page.waitForFunction('!Module.orbitfallPersistBusy()', {timeout: 10000}).catch(() => {});
+  const written = await filesNow();
+  const stored = await filesStored();
+  const names = Object.keys(written).sort();
+  check(written[settingsPath] !== undefined && names.length >= 2 && stored !== null &&
+            names.every(n => stored[n] === written[n].bytes),
+        'the files the game wrote are stored in IndexedDB',
+        names.map(n => `${n}${stored && stored[n] === written[n].bytes ? '' : ' (not as written)'}`).join(', '));
 
-  // After a reload the game finds them: same bytes, and it did not write them again.
+  // After a reload the game finds them: the same bytes, not written again, and PLAY goes straight
+  // into the run because the tutorial is remembered.
   await page.reload({waitUntil: 'load'});
   await firstFrame();
-  const after = await page.evaluate((p) => {
-    try {
-      return {text: new TextDecoder().decode(FS.readFile(p)), mtime: FS.stat(p).mtime.getTime()};
-    } catch (e) { return null; }
-  }, settingsPath);
-  check(before && after && after.text === before.text && after.mtime === before.mtime,
-        'the settings survive a reload', after ? `mtime ${after.mtime} (was ${before?.mtime})` : 'gone');
+  const reloaded = await filesNow();
+  check(names.every(n => reloaded[n] && reloaded[n].bytes === written[n].bytes &&
+                         reloaded[n].mtime === written[n].mtime),
+        'the files survive a reload unchanged');
+  check(await tap('PlayButton') && await waitActive('PauseButton', true) &&
+            !(await object('TutorialClose')).active,
+        'after a reload PLAY starts the run without the tutorial');
 
-  if (args.native && before) {
+  if (args.native && written[settingsPath]) {
     const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orbitfall-native-'));
     execFileSync(args.native, ['--headless', '--frames', '3', '--seed', '7', '--config-dir', home,
                                '--data-dir', home], {stdio: 'ignore'});
-    const desktop = fs.readFileSync(path.join(home, 'settings.json'), 'utf8');
-    check(desktop === before.text, 'the settings bytes match the desktop build\'s', JSON.stringify(desktop));
+    const desktop = fs.readFileSync(path.join(home, 'settings.json'));
+    check(Array.from(desktop).join(',') === written[settingsPath].bytes,
+          'the settings bytes match the desktop build\'s', JSON.stringify(desktop.toString()));
     fs.rmSync(home, {recursive: true, force: true});
   }
   check(errors.length === 0, 'no errors in the page', errors.slice(0, 3).join(' | '));

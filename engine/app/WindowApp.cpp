@@ -9,6 +9,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/RectTransform.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -142,6 +143,12 @@ class WindowLoop {
   std::uint64_t touchesBegun() const {
     return touchesBegun_;
   }
+  Engine& engine() const {
+    return engine_;
+  }
+  const SdlWindow& window() const {
+    return window_;
+  }
 
  private:
   void takeShot() {
@@ -218,6 +225,29 @@ EMSCRIPTEN_KEEPALIVE double orbitfall_touches_begun() {
 }
 EMSCRIPTEN_KEEPALIVE double orbitfall_pass_ms_total() {
   return gPassMsTotal;
+}
+// The object of that name as JSON: whether it is active, its place and heading (yaw, degrees) in
+// the world, and for a UI
+// object its rectangle in drawable pixels (origin bottom left) with the drawable's size; "null"
+// when the scene has no such object. The page's tests find buttons and the meteor with it.
+EMSCRIPTEN_KEEPALIVE const char* orbitfall_object(const char* name) {
+  static std::string json;
+  const GameObject* o = gWebLoop && name ? gWebLoop->engine().scene.find(name) : nullptr;
+  if (!o) return "null";
+  const Vector3 p = o->transform().position();
+  const Vector3 angles = o->transform().eulerAngles();
+  char buf[320];
+  int n = std::snprintf(buf, sizeof buf, "{\"active\":%s,\"position\":[%g,%g,%g],\"yaw\":%g",
+                        o->activeInHierarchy() ? "true" : "false", p.x, p.y, p.z, angles.y);
+  if (const RectTransform* rt = o->get<RectTransform>()) {
+    const UiRect& r = rt->screenRect();
+    n += std::snprintf(buf + n, sizeof buf - n, ",\"rect\":[%g,%g,%g,%g],\"screen\":[%d,%d]",
+                       r.xMin, r.yMin, r.xMax, r.yMax, gWebLoop->window().drawableWidth(),
+                       gWebLoop->window().drawableHeight());
+  }
+  json.assign(buf, static_cast<size_t>(n));
+  json += '}';
+  return json.c_str();
 }
 }
 #endif
