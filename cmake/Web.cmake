@@ -44,8 +44,10 @@ set(STB_INCLUDE_DIR "${stage}/stb")
 add_library(stb STATIC "${CMAKE_CURRENT_SOURCE_DIR}/web/StbImplementation.cpp")
 target_include_directories(stb SYSTEM PRIVATE "${STB_INCLUDE_DIR}")
 
-# Asset errors are exceptions; the routines' symmetric transfer needs wasm tail calls.
-add_compile_options(-fwasm-exceptions -mtail-call "SHELL:-isystem ${stage}/coroutine-include")
+# Asset errors are exceptions; the routines' symmetric transfer needs wasm tail calls; web/include
+# fills in what this standard library lacks.
+add_compile_options(-fwasm-exceptions -mtail-call "SHELL:-isystem ${stage}/coroutine-include"
+                    "SHELL:-isystem ${CMAKE_CURRENT_SOURCE_DIR}/web/include")
 add_link_options(-fwasm-exceptions -mtail-call)
 # The native builds hold the warnings to -Werror; this compiler's extra ones should not stop a
 # web build of code that is clean there.
