@@ -14,6 +14,7 @@
 #include "engine/core/FileIO.h"
 #include "engine/frame/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -169,6 +170,15 @@ TEST_F(ShopTest, FirstOpeningWithoutACharactersFileSellsEveryoneButTheFirst) {
   EXPECT_EQ(text("ShopCoinsText"), "0");
 }
 
+TEST_F(ShopTest, ABadCharactersFileIsKeptAsideAndTheShopStartsAsForANewPlayer) {
+  launch(0);
+  ASSERT_TRUE(writeFileAtomic(data_ / "characters.dta", std::string("not a record")));
+  press("ShopButton");
+  EXPECT_EQ(readFileText(data_ / "characters.dta.corrupt"), "not a record");
+  EXPECT_EQ(storedInfo(), (Info{0, 2, 2, 2, 2, 2, 2}));
+  EXPECT_EQ(looks(), "SBBBBBB");
+}
+
 TEST_F(ShopTest, CoinsEqualToThePriceBuyAndSelectItLeavingZeroAndTheNextRunFliesIt) {
   const std::int32_t price = 150;  // the second character of the shipped catalogue
   launch(price);
@@ -308,6 +318,12 @@ TEST_F(ShopTest, KeyboardFocusScrollsItsItemIntoViewAndCancelCloses) {
   ASSERT_EQ(shop().characterOf(nav.focused()), 6);
   EXPECT_GE(bottomOf(6), -viewHeight);
   EXPECT_EQ(find("Shop").get<content::ShopView>()->shownCharacter(), 6);
+  // The preview turns it.
+  const Image& preview = *find("ShopPreview").getInChildren<Image>();
+  ASSERT_TRUE(preview.sprite.texture);
+  const std::vector<std::uint8_t> before = preview.sprite.texture->pixels();
+  frames(10);
+  EXPECT_NE(preview.sprite.texture->pixels(), before);
 
   engine_->input.pressButton(InputButton::Cancel);
   frames(2);
