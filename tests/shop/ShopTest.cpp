@@ -11,6 +11,8 @@
 #include "content/Content.h"
 #include "content/scenes/MainScene.h"
 #include "content/screens/ShopScreen.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/FileIO.h"
 #include "engine/frame/Engine.h"
 #include "engine/ui/Button.h"
@@ -113,6 +115,11 @@ class ShopTest : public ::testing::Test {
     frames(1);
   }
   std::string text(const std::string& name) { return find(name).get<Text>()->text; }
+  int clicks() {
+    const NullAudioDevice& rec = *engine_->system<AudioSystem>()->recorder();
+    return rec.count(AudioEvent::Kind::Play, "click") +
+           rec.count(AudioEvent::Kind::PlayOneShot, "click");
+  }
   Shop& shop() { return *find("Shop").get<Shop>(); }
 
   // Each item's look: S selected, O owned (select button, no buy button), B for sale (price,
@@ -186,7 +193,9 @@ TEST_F(ShopTest, CoinsEqualToThePriceBuyAndSelectItLeavingZeroAndTheNextRunFlies
   ASSERT_EQ(text(Shop::priceLabelName(1)), std::to_string(price));
   EXPECT_EQ(text("ShopCoinsText"), std::to_string(price));
 
+  const int clicked = clicks();
   press(Shop::buyButtonName(1));
+  EXPECT_EQ(clicks(), clicked + 1);
   EXPECT_EQ(storedPlayer()->getCoins(), 0);
   EXPECT_EQ(storedInfo(), (Info{1, 0, 2, 2, 2, 2, 2}));
   EXPECT_EQ(looks(), "OSBBBBB");
@@ -253,10 +262,56 @@ TEST_F(ShopTest, SelectingSavesTheChoiceEvenWhenItIsAlreadySelected) {
   EXPECT_EQ(storedInfo(), (Info{0, 1, 2, 2, 2, 2, 2}));
   EXPECT_EQ(looks(), "SOBBBBB");
 
+  const int clicked = clicks();
   press(Shop::selectButtonName(1));
+  EXPECT_EQ(clicks(), clicked + 1);
   EXPECT_EQ(storedInfo(), (Info{1, 0, 2, 2, 2, 2, 2}));
   EXPECT_EQ(looks(), "OSBBBBB");
   EXPECT_EQ(PlayerMove::characterIndex, 1);
+}
+
+// A finger that lands on a price and drags scrolls the grid and buys nothing; the wheel scrolls
+// too.
+TEST_F(ShopTest, DraggingFromAPriceScrollsTheGridWithoutBuyingAndTheWheelScrolls) {
+  launch(1000);
+  press("ShopButton");
+  frames(1);
+  auto touch = [&](Vector2 p, TouchPhase phase) {
+    engine_->input.setTouches({{0, p, phase}});
+    frames(1);
+  };
+  // A tap on a price buys: the finger reaches the grid's buttons.
+  const Vector2 tap = find(Shop::buyButtonName(1)).get<RectTransform>()->screenRect().center();
+  touch(tap, TouchPhase::Began);
+  touch(tap, TouchPhase::Ended);
+  engine_->input.setTouches({});
+  frames(1);
+  ASSERT_EQ(storedPlayer()->getCoins(), 850);
+
+  RectTransform& grid = *shop().charactersGroup;
+  const float top = grid.anchoredPosition().y;
+  const auto characters = fileBytes("characters.dta");
+  Vector2 at = find(Shop::buyButtonName(4)).get<RectTransform>()->screenRect().center();
+  touch(at, TouchPhase::Began);
+  for (int k = 0; k < 12; ++k) {
+    at.y += 40.0f;  // pixels, upwards: the grid follows the finger up
+    touch(at, TouchPhase::Moved);
+  }
+  touch(at, TouchPhase::Ended);
+  engine_->input.setTouches({});
+  frames(30);
+  EXPECT_GT(grid.anchoredPosition().y, top);
+  EXPECT_EQ(storedPlayer()->getCoins(), 850);
+  EXPECT_EQ(fileBytes("characters.dta"), characters);
+
+  press("ShopCloseButton");
+  press("ShopButton");  // opens at the top again
+  frames(1);
+  EXPECT_EQ(grid.anchoredPosition().y, top);
+  const Vector2 middle = find("ShopScroll").get<RectTransform>()->screenRect().center();
+  engine_->input.setMouse(middle, -1.0f);
+  frames(1);
+  EXPECT_GT(grid.anchoredPosition().y, top);
 }
 
 // A purchase whose first or second write fails leaves the coins and the character where they were,
