@@ -60,6 +60,7 @@ EnemyWarning::EnemyWarning(const EnemyWarning& other)
       playerScript(other.playerScript),
       gameCamera(other.gameCamera),
       markerSize(other.markerSize),
+      topClearance(other.topClearance),
       color(other.color),
       markColor(other.markColor) {}
 
@@ -81,7 +82,8 @@ void EnemyWarning::onDestroy() {
 std::optional<EnemyWarning::Placement> EnemyWarning::place(const CameraView& view,
                                                            const Vector3& enemy,
                                                            const Vector3& velocity,
-                                                           const Vector3& player, float inset) {
+                                                           const Vector3& player, float inset,
+                                                           float topInset) {
   if (!(glm::dot(velocity, player - enemy) > 0.0f)) return std::nullopt;
   const Vector3 p = view.worldToScreenPoint(enemy);
   const Vector2 size = view.screenSize;
@@ -93,11 +95,13 @@ std::optional<EnemyWarning::Placement> EnemyWarning::place(const CameraView& vie
   const float length = glm::length(d);
   if (length < 1e-4f) return std::nullopt;
   d /= length;
-  // Along d from the middle to the inset rectangle's border.
+  // Along d from the middle to the border of the inset rectangle, whose top edge also stays
+  // clear of the band kept for the HUD.
   const Vector2 half = glm::max(middle - Vector2(inset), Vector2(0.0f));
+  const float up = std::max(half.y - topInset, 0.0f);
   float t = std::numeric_limits<float>::max();
   if (std::fabs(d.x) > 1e-6f) t = std::min(t, half.x / std::fabs(d.x));
-  if (std::fabs(d.y) > 1e-6f) t = std::min(t, half.y / std::fabs(d.y));
+  if (std::fabs(d.y) > 1e-6f) t = std::min(t, (d.y > 0.0f ? up : half.y) / std::fabs(d.y));
   return Placement{middle + d * t, d};
 }
 
@@ -132,7 +136,7 @@ std::optional<EnemyWarning::Placement> EnemyWarning::current(const Vector2& scre
   if (!camera) return std::nullopt;
   const float s = markerSize * std::min(screenSize.x, screenSize.y);
   return place(camera->view(screenSize), *at, e->currentVelocity(), player->transform().position(),
-               s * kInset);
+               s * kInset, topClearance * screenSize.y);
 }
 
 void EnemyWarning::draw(OverlayDrawList& list, Vector2 screenSize) const {

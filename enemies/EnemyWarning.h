@@ -34,8 +34,9 @@ class EnemyWarning : public Behaviour {
   // Design time.
   Ref<Enemy> spawner;
   Ref<PlayerMove> playerScript;
-  Ref<Camera> gameCamera;                     // none: the main camera
-  float markerSize = 0.085f;                  // fraction of the screen's shorter side
+  Ref<Camera> gameCamera;     // none: the main camera
+  float markerSize = 0.085f;  // fraction of the screen's shorter side
+  float topClearance = 0.0f;  // fraction of the screen's height kept clear at the top (the HUD)
   Color color{1.0f, 0.2f, 0.12f, 1.0f};       // arrow and triangle
   Color markColor{0.1f, 0.02f, 0.02f, 1.0f};  // the exclamation mark and outlines
 
@@ -43,14 +44,15 @@ class EnemyWarning : public Behaviour {
 
   // Where the marker goes for an enemy at `enemy` moving with `velocity` while the player is at
   // `player`: the arrow's tip (screen pixels, origin bottom left) and the unit direction it
-  // points in. None when the enemy is on screen or not closing in.
+  // points in, `inset` pixels inside the screen's edges and `topInset` more below its top edge.
+  // None when the enemy is on screen or not closing in.
   struct Placement {
     Vector2 tip{0.0f};
     Vector2 direction{0.0f, 1.0f};
   };
   static std::optional<Placement> place(const CameraView& view, const Vector3& enemy,
-                                        const Vector3& velocity, const Vector3& player,
-                                        float inset);
+                                        const Vector3& velocity, const Vector3& player, float inset,
+                                        float topInset = 0.0f);
   // The marker this frame, as the overlay draws it.
   std::optional<Placement> current(const Vector2& screenSize) const;
 

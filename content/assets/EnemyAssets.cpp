@@ -172,6 +172,7 @@ void parseMenu(AssetFields& f, KindFiles& kinds, EnemySettings::Menu& m) {
 
 void parseWarning(AssetFields& f, EnemySettings::Warning& w) {
   w.markerSize = f.number("markerSize", 0.0f, 0.5f, true);
+  w.topClearance = f.number("topClearance", 0.0f, 0.4f);
   w.color = parseColor(f.value("color"), f.file(), f.pathOf("color"));
   w.markColor = parseColor(f.value("markColor"), f.file(), f.pathOf("markColor"));
   f.finish();
@@ -260,6 +261,7 @@ void EnemySettings::applyTo(MenuEnemy& e) const {
 
 void EnemySettings::applyTo(EnemyWarning& w) const {
   w.markerSize = warning.markerSize;
+  w.topClearance = warning.topClearance;
   w.color = warning.color;
   w.markColor = warning.markColor;
 }

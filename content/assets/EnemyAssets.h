@@ -43,6 +43,7 @@ struct EnemySettings {
   } menu;
   struct Warning {
     float markerSize = 0.085f;
+    float topClearance = 0.0f;
     Color color{1.0f, 0.2f, 0.12f, 1.0f};
     Color markColor{0.1f, 0.02f, 0.02f, 1.0f};
   } warning;

@@ -36,11 +36,24 @@ TEST_F(EnemyWarnings, TheMarkerSitsOnTheEdgeTowardsAnIncomingEnemyOffTheScreen) 
     const char* what;
     Vector3 enemy, velocity;
     std::optional<Vector2> tip, direction;
+    float topInset = 0.0f;
   };
   constexpr float kInset = 20.0f;
   const Case cases[] = {
       {"on screen", {0, 0, 10}, {0, 0, -5}, {}, {}},
       {"ahead, closing in", {0, 0, 60}, {0, 0, -5}, Vector2(270, 960 - kInset), Vector2(0, 1)},
+      {"ahead, under the HUD's band",
+       {0, 0, 60},
+       {0, 0, -5},
+       Vector2(270, 960 - kInset - 100),
+       Vector2(0, 1),
+       100.0f},
+      {"below, the HUD's band changes nothing",
+       {0, 0, -60},
+       {0, 0, 5},
+       Vector2(270, kInset),
+       Vector2(0, -1),
+       100.0f},
       {"ahead, moving away", {0, 0, 60}, {0, 0, 5}, {}, {}},
       {"passing across, not closing", {0, 0, 60}, {5, 0, 0}, {}, {}},
       {"right, closing in", {60, 0, 0}, {-9, 0, 1}, Vector2(540 - kInset, 480), Vector2(1, 0)},
@@ -53,7 +66,8 @@ TEST_F(EnemyWarnings, TheMarkerSitsOnTheEdgeTowardsAnIncomingEnemyOffTheScreen) 
   const CameraView view = camera->view(kScreen);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto p = EnemyWarning::place(view, c.enemy, c.velocity, Vector3(0.0f), kInset);
+    const auto p =
+        EnemyWarning::place(view, c.enemy, c.velocity, Vector3(0.0f), kInset, c.topInset);
     ASSERT_EQ(p.has_value(), c.tip.has_value());
     if (!p) continue;
     EXPECT_NEAR(glm::length(p->direction - *c.direction), 0.0f, 1e-3f);
