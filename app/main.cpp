@@ -80,8 +80,9 @@ int main(int argc, char** argv) {
     return cl.assetsDir.empty() && !(env && *env) ? 1 : 2;
   }
 
-  content::prepareSounds();  // on a worker while the scene is built (read back from the cache once
-                             // made)
+  // On a worker while the scene is built (read back from the cache once made); in a page without
+  // threads, here and now.
+  content::prepareSounds();
 #ifdef __EMSCRIPTEN__
   // The browser runs the frames after main is gone: the engine lives as long as the page.
   static Engine engine;

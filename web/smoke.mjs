@@ -1,6 +1,6 @@
 // The web build's smoke test, in headless Chromium at phone size with touch: the page loads, the
 // first frame draws the game, taps press the menus' buttons, touches steer, and the files the game
-// writes survive a reload (the settings in the same bytes as the desktop build's, when a desktop
+// writes survive a reload (and at the first start are the desktop build's bytes, when a desktop
 // binary is given).
 //   node web/smoke.mjs --modules DIR --dir build/web [--chromium /usr/bin/chromium]
 //                      [--shots DIR] [--native build/test/orbitfall]
@@ -51,7 +51,8 @@ const server = http.createServer((req, res) => {
   fs.createReadStream(file).pipe(res);
 });
 await new Promise(r => server.listen(0, '127.0.0.1', r));
-const url = `http://127.0.0.1:${server.address().port}/?seed=7`;
+// A link cannot move the saves: the page ignores ?data-dir (the files must still be in IndexedDB).
+const url = `http://127.0.0.1:${server.address().port}/?seed=7&data-dir=/tmp`;
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'orbitfall-smoke-'));
 const flags = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
@@ -120,6 +121,41 @@ try {
   };
   showsGame('the first screen shows the game', await look('menu.png'));
 
+  // The page's files (the game's folders in memory) and what IndexedDB holds of them.
+  const filesNow = () => page.evaluate(() => {
+    const out = {};
+    for (const dir of ['/persist/config', '/persist/data']) {
+      if (!FS.analyzePath(dir).exists) continue;
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..' || !FS.isFile(FS.stat(`${dir}/${name}`).mode)) continue;
+        const p = `${dir}/${name}`;
+        out[p] = {bytes: Array.from(FS.readFile(p)).join(','), mtime: FS.stat(p).mtime.getTime()};
+      }
+    }
+    return out;
+  });
+  const filesStored = () => page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/persist');
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const all = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      const out = {};
+      all.onsuccess = () => {
+        const c = all.result;
+        if (!c) return resolve(out);
+        const v = c.value.contents;  // a file's bytes, kept as a signed view
+        if (v) out[c.key] = Array.from(new Uint8Array(v.buffer, v.byteOffset, v.byteLength)).join(',');
+        c.continue();
+      };
+      all.onerror = () => resolve(null);
+    };
+  }));
+  const settled = () => page.waitForFunction('!Module.orbitfallPersistBusy()', {timeout: 10000})
+      .catch(() => {});
+  // What the game writes at its first start, for the desktop build's bytes below.
+  await settled();
+  const firstStart = await filesNow();
+
   // The game's objects by name (orbitfall_object), and taps on its buttons where the page shows them.
   const object = (name) => page.evaluate(
       (n) => JSON.parse(Module.ccall('orbitfall_object', 'string', ['string'], [n])), name);
@@ -174,36 +210,9 @@ try {
         `${left.toFixed(1)} and ${right.toFixed(1)} degrees`);
   await look('steered.png');
 
-  // What the game wrote (the settings at start, the player's record when the tutorial was seen) is
-  // in IndexedDB itself, not only in the page's memory.
-  const filesNow = () => page.evaluate(() => {
-    const out = {};
-    for (const dir of ['/persist/config', '/persist/data']) {
-      for (const name of FS.readdir(dir)) {
-        if (name === '.' || name === '..' || !FS.isFile(FS.stat(`${dir}/${name}`).mode)) continue;
-        const p = `${dir}/${name}`;
-        out[p] = {bytes: Array.from(FS.readFile(p)).join(','), mtime: FS.stat(p).mtime.getTime()};
-      }
-    }
-    return out;
-  });
-  const filesStored = () => page.evaluate(() => new Promise((resolve) => {
-    const open = indexedDB.open('/persist');
-    open.onerror = () => resolve(null);
-    open.onsuccess = () => {
-      const all = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
-      const out = {};
-      all.onsuccess = () => {
-        const c = all.result;
-        if (!c) return resolve(out);
-        const v = c.value.contents;  // a file's bytes, kept as a signed view
-        if (v) out[c.key] = Array.from(new Uint8Array(v.buffer, v.byteOffset, v.byteLength)).join(',');
-        c.continue();
-      };
-      all.onerror = () => resolve(null);
-    };
-  }));
-  await page.waitForFunction('!Module.orbitfallPersistBusy()', {timeout: 10000}).catch(() => {});
+  // What the game wrote (the settings and the player's record at start, the record again when the
+  // tutorial was seen) is in IndexedDB itself, not only in the page's memory.
+  await settled();
   const written = await filesNow();
   const stored = await filesStored();
   const names = Object.keys(written).sort();
@@ -224,13 +233,17 @@ try {
             !(await object('TutorialClose')).active,
         'after a reload PLAY starts the run without the tutorial');
 
-  if (args.native && written[settingsPath]) {
+  if (args.native) {
     const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orbitfall-native-'));
     execFileSync(args.native, ['--headless', '--frames', '3', '--seed', '7', '--config-dir', home,
                                '--data-dir', home], {stdio: 'ignore'});
-    const desktop = fs.readFileSync(path.join(home, 'settings.json'));
-    check(Array.from(desktop).join(',') === written[settingsPath].bytes,
-          'the settings bytes match the desktop build\'s', JSON.stringify(desktop.toString()));
+    const same = ['config/settings.json', 'data/player.dta'].map((f) => {
+      const file = path.join(home, path.basename(f));
+      const desktop = fs.existsSync(file) ? Array.from(fs.readFileSync(file)).join(',') : null;
+      return [f, desktop !== null && firstStart[`/persist/${f}`]?.bytes === desktop];
+    });
+    check(same.every(([, ok]) => ok), 'the first start writes the desktop build\'s bytes',
+          same.map(([f, ok]) => `${f} ${ok ? 'same' : 'differs'}`).join(', '));
     fs.rmSync(home, {recursive: true, force: true});
   }
   check(errors.length === 0, 'no errors in the page', errors.slice(0, 3).join(' | '));
