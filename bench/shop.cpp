@@ -5,6 +5,8 @@
 //   BM_OpenShop/<n>           OpenStore alone
 //   BM_OpenShopAndFrame/<n>   OpenStore and the frame that lays the screen out and draws the
 //                             turning preview
+//   BM_ShopFrame/<n>          a frame with the shop open (the preview is redrawn 30 times a
+//                             second, so on every other frame at 60)
 // The 200-character catalogue is the shipped one repeated at rising prices (pictures shared).
 #include <benchmark/benchmark.h>
 
@@ -89,6 +91,16 @@ void BM_OpenShopAndFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenShopAndFrame)->Arg(7)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_ShopFrame(benchmark::State& state) {
+  ShopBench bench(static_cast<int>(state.range(0)));
+  bench.shop().OpenStore();
+  bench.frame();
+  for (auto _ : state) {
+    bench.frame();
+  }
+}
+BENCHMARK(BM_ShopFrame)->Arg(7)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orb
