@@ -25,4 +25,12 @@ void PlayerPreferences::setFullScreen(bool on) {
   Settings::setInt(kFullScreen, on ? 1 : 0);
 }
 
+bool PlayerPreferences::cameraTurns() {
+  return Settings::getInt(kCameraTurns, 1) != 0;
+}
+
+void PlayerPreferences::setCameraTurns(bool on) {
+  Settings::setInt(kCameraTurns, on ? 1 : 0);
+}
+
 }  // namespace orb

@@ -60,6 +60,8 @@ void parsePlayer(AssetFields& f, PlayerSettings& s, PlayerMove& p) {
 
 void parseCamera(AssetFields& f, PlayerSettings& s) {
   s.cameraHeight = f.number("height", 1.0f, 1000.0f);
+  s.cameraLookAhead = f.number("lookAhead", 0.0f, 0.45f);
+  s.cameraTurnTime = f.number("turnTime", 0.0f, 5.0f);
   s.fieldOfView = f.number("fieldOfView", 1.0f, 170.0f);
   s.maxCameraViewField = static_cast<int>(f.integer("maxCameraViewField", 1, 170));
   if (static_cast<float>(s.maxCameraViewField) < s.fieldOfView) {

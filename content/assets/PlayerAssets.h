@@ -24,6 +24,8 @@ struct PlayerSettings {
   std::shared_ptr<const PlayerMove> meteor;
 
   float cameraHeight = 40.0f;
+  float cameraLookAhead = 0.25f;  // share of the screen's height the meteor sits below the centre
+  float cameraTurnTime = 0.25f;   // seconds in which the view takes most of a turn
   float fieldOfView = 45.0f;
   int maxCameraViewField = 70;
   Color backgroundColor;

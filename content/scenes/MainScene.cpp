@@ -96,6 +96,9 @@ Camera& buildCamera(Scene& s, GameObject& player) {
   auto& follow = eye.add<CameraFollow>();
   follow.target = player.ref();
   follow.height = gPlayer.cameraHeight;
+  follow.lookAhead = gPlayer.cameraLookAhead;
+  follow.turnTime = gPlayer.cameraTurnTime;
+  follow.turnWithHeading = PlayerPreferences::cameraTurns();
   buildStarfield(s, eye);
   return camera;
 }

@@ -1,11 +1,14 @@
 #include "content/screens/OptionsScreen.h"
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "content/art/Icons.h"
 #include "engine/frame/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -14,6 +17,7 @@
 #include "game/GeneralGameControl.h"
 #include "game/PlayerPreferences.h"
 #include "game/SoundControl.h"
+#include "player/CameraFollow.h"
 
 namespace orb::content {
 
@@ -86,21 +90,22 @@ Button& soundToggle(Scene& s, GameObject& body, const char* name, const char* ca
   return icon.add<Button>();
 }
 
-void fullScreenRow(Scene& s, GameObject& body, const ScreenContext& ctx, float y) {
-  GameObject& row = rect(s, body, "FullScreenToggle", kTopCentre, {0, y}, {820, 110});
+// A row with a caption and a check box, stored through `set` when the player changes it.
+void checkRow(Scene& s, GameObject& body, const ScreenContext& ctx, float y, const char* name,
+              const char* caption, bool on, std::function<void(bool)> set) {
+  GameObject& row = rect(s, body, name, kTopCentre, {0, y}, {820, 110});
   row.add<Image>(kWell, 30.0f);
-  GameObject& caption = rect(s, row, "Caption", {0, 0.5f}, {36, 0}, {560, 110});
-  label(s, caption, "Text", "Full screen", 44, kInk, TextAnchor::MiddleLeft, FontStyle::Normal);
+  GameObject& text = rect(s, row, "Caption", {0, 0.5f}, {36, 0}, {620, 110});
+  label(s, text, "Text", caption, 44, kInk, TextAnchor::MiddleLeft, FontStyle::Normal);
   GameObject& box = rect(s, row, "Box", {1, 0.5f}, {-24, 0}, {80, 80});
   box.add<Image>(kSlate, 20.0f);
   GameObject& mark = rect(s, box, "Checkmark", kCentre, {0, 0}, {56, 56});
   mark.add<Image>(kGreen, 12.0f);
   Toggle& toggle = row.add<Toggle>();
-  toggle.setIsOn(PlayerPreferences::fullScreen(), false);
-  toggle.onValueChanged.addListener([sound = ctx.sound](bool on) {
+  toggle.setIsOn(on, false);
+  toggle.onValueChanged.addListener([sound = ctx.sound, set = std::move(set)](bool value) {
     if (SoundControl* sc = sound.get()) sc->PlayClickSound();
-    PlayerPreferences::setFullScreen(on);
-    Engine::current().input.requestFullScreen(on);
+    set(value);
   });
 }
 
@@ -174,7 +179,18 @@ GameObject& buildOptionsPanel(Scene& s, GameObject& menu, const ScreenContext& c
          {"Sensitivity", "Steering sensitivity", 0.5f, 2.0f, 0.1f,
           [] { return PlayerPreferences::steeringSensitivity(); },
           [](float v) { PlayerPreferences::setSteeringSensitivity(v); }});
-  fullScreenRow(s, body, ctx, -1080);
+  checkRow(s, body, ctx, -1080, "FullScreenToggle", "Full screen", PlayerPreferences::fullScreen(),
+           [](bool on) {
+             PlayerPreferences::setFullScreen(on);
+             Engine::current().input.requestFullScreen(on);
+           });
+  checkRow(s, body, ctx, -1220, "CameraTurnToggle", "View turns with the meteor",
+           PlayerPreferences::cameraTurns(), [c = ctx.ctrl](bool on) {
+             PlayerPreferences::setCameraTurns(on);
+             const Camera* eye = c ? c->gameCamera.get() : nullptr;
+             if (CameraFollow* follow = eye ? eye->gameObject().get<CameraFollow>() : nullptr)
+               follow->turnWithHeading = on;
+           });
 
   Button& reset = button(s, body, "ResetDataButton", "RESET DATA", kBottomCentre, {0, 60},
                          {560, 130}, ButtonStyle::Danger, 54);

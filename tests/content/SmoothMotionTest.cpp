@@ -7,6 +7,7 @@
 #include "content/scenes/MainScene.h"
 #include "engine/frame/Interpolated.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Behaviour.h"
 #include "tests/engine/EngineFixture.h"
@@ -44,15 +45,14 @@ TEST(SmoothMotion, ASeededFlightDrawsTheMeteorMovingOnEveryFrame) {
     const Vector3 drawn = engine.interpolation.drawnPosition(t);
     drawnStill += drawn == drawnBefore;
     steppedStill += t.position() == steppedBefore;
-    // Drawn on the last step's segment, and the camera looks straight down at what is drawn.
+    // Drawn on the last step's segment.
     if (engine.lastFrameSteps() == 1) {
       const Vector3 expected = glm::mix(previousStep, t.position(), engine.time.fixedStepFraction);
       EXPECT_LT(glm::distance(drawn, expected), 1e-3f) << "frame " << frame;
     }
-    EXPECT_LT(
-        glm::distance(Vector2(camera->transform().position().x, camera->transform().position().z),
-                      Vector2(drawn.x, drawn.z)),
-        1e-3f)
+    // The view follows what is drawn: the drawn meteor holds its place on the screen.
+    const Vector3 seen = camera->get<Camera>()->view({540.0f, 960.0f}).worldToViewportPoint(drawn);
+    EXPECT_LT(glm::distance(Vector2(seen.x, seen.y), Vector2(0.5f, 0.25f)), 1e-3f)
         << "frame " << frame;
     drawnBefore = drawn;
     steppedBefore = t.position();
