@@ -34,10 +34,14 @@ void requirePlacedBodies() {
 }
 }  // namespace
 
-void registerAll(Scene& scene) {
+void registerSpaceField(Scene& scene) {
   registerBodies(scene);
   registerGeneration(scene);  // after the bodies' templates: stand-ins fill only free names
   requirePlacedBodies();
+}
+
+void registerAll(Scene& scene) {
+  registerSpaceField(scene);
   registerEnemies(scene);
   registerMainScene(scene);  // after the placement rules it streams
 }

@@ -118,7 +118,7 @@ int preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   std::shared_ptr<const ObjectPlacingList> rules;
   int chunkSize = 0;
   try {
-    content::registerAll(engine.scene);
+    content::registerSpaceField(engine.scene);
     chunkSize =
         number<int>(o, "chunk-size", content::streamingSettings().chunkSize, 1, kMaxChunkSize);
     rules = o.count("placement") ? content::loadObjectPlacingList(o.at("placement"), engine.scene)
