@@ -100,9 +100,13 @@ class WindowLoop {
     result_.seconds = time.unscaledTime - startTime_;
 
     gl_.render(rs_, window_.drawableWidth(), window_.drawableHeight());
-    if (shotPending_ && time.unscaledTime + kTimeEpsilon >= run_.screenshotAt) takeShot();
+    const bool shotNow = shotPending_ && time.unscaledTime + kTimeEpsilon >= run_.screenshotAt;
+    if (shotNow) takeShot();
     window_.setVSync(time.vSyncCount > 0);
     window_.swap();
+
+    // A picture asked for with no length of run: the run is the picture.
+    if (shotNow && run_.seconds <= 0 && !run_.maxFrames) return false;
 
     if (run_.maxFrames && result_.frames >= run_.maxFrames) return false;
     if (run_.seconds > 0 && time.unscaledTime + kTimeEpsilon >= run_.seconds) return false;

@@ -110,12 +110,14 @@ TEST_P(WindowScreenshot, ObjectsHaveTheirColoursAndTheRestIsBackground) {
   const auto png = dir / "demo.png";
   // With the leak check on: Mesa's and D-Bus's own leftovers are suppressed (tests/lsan.supp).
   // Each run looks for a free display from its own starting number, so parallel test runs do
-  // not race for the same one; a lost race (Xvfb failing to start) is tried once more.
+  // not race for the same one; a lost race (Xvfb failing to start) is tried once more. The ES run
+  // gives no length: it must end with its picture (`timeout` fails it if it does not).
   const std::string command =
       std::string(es ? "ORBITFALL_GL=es " : "") + "ASAN_OPTIONS=detect_leaks=1 xvfb-run -a -n " +
-      std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1280x1024x24' " +
+      std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1280x1024x24' timeout 120 " +
       std::string(ORBITFALL_BINARY) + " --scene RenderDemo --screenshot " + png.string() +
-      " --at 1 --seconds 1 --data-dir " + dir.string() + " --config-dir " + dir.string();
+      " --at 1" + (es ? "" : " --seconds 1") + " --data-dir " + dir.string() + " --config-dir " +
+      dir.string();
   std::string out = shell(command, status);
   if (status != 0 && out.find("screenshot: wrote") == std::string::npos)
     out = shell(command, status);
