@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlRenderer.h"
 
 namespace orb {
 
@@ -95,29 +96,27 @@ bool SdlWindow::open(const WindowOptions& o) {
 #else
   const bool esFirst = want && std::string(want) == "es";
 #endif
-  for (int k = 0; k < 2; ++k) {
-    const ContextKind& kind = kKinds[esFirst ? 1 - k : k];
-    for (int samples : {o.multisample ? 4 : 0, 0}) {
-      SDL_GL_ResetAttributes();
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
-      SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-      SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
-      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-      window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 std::max(o.width, 1), std::max(o.height, 1), flags);
-      if (!window_) continue;
-      context_ = SDL_GL_CreateContext(window_);
-      if (context_) {
-        gles_ = kind.gles;
-        break;
+  // A software rasteriser (Mesa's llvmpipe under Xvfb) pays for multisampling in hundreds of
+  // milliseconds at start-up and in every frame: the window is made plain and hidden first, and
+  // only a hardware renderer is given its antialiased one in its place. (A web page has one canvas
+  // whose first context keeps its attributes: there the antialiased one is asked for at once.)
+#ifdef __EMSCRIPTEN__
+  const bool probe = false;
+#else
+  const bool probe = o.multisample;
+#endif
+  for (int k = 0; k < 2 && !context_; ++k) {
+    const int kind = esFirst ? 1 - k : k;
+    if (!probe) {
+      if (!(o.multisample && createWindow(o, kind, 4, flags))) createWindow(o, kind, 0, flags);
+    } else if (createWindow(o, kind, 0, flags | SDL_WINDOW_HIDDEN)) {
+      if (softwareRenderer()) {
+        SDL_ShowWindow(window_);
+      } else {
+        closeWindow();
+        if (!createWindow(o, kind, 4, flags)) createWindow(o, kind, 0, flags);
       }
-      SDL_DestroyWindow(window_);
-      window_ = nullptr;
     }
-    if (context_) break;
   }
   if (!context_) {
     error_ = std::string("no OpenGL 3.3 or ES 3.0 window: ") + SDL_GetError();
@@ -130,6 +129,44 @@ bool SdlWindow::open(const WindowOptions& o) {
     if (SDL_IsGameController(i)) openController(i);
   }
   return true;
+}
+
+bool SdlWindow::createWindow(const WindowOptions& o, int kindIndex, int samples,
+                             std::uint32_t flags) {
+  const ContextKind& kind = kKinds[kindIndex];
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(o.width, 1), std::max(o.height, 1), flags);
+  if (!window_) return false;
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    closeWindow();
+    return false;
+  }
+  gles_ = kind.gles;
+  return true;
+}
+
+void SdlWindow::closeWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  context_ = nullptr;
+  window_ = nullptr;
+}
+
+bool SdlWindow::softwareRenderer() const {
+  const std::string renderer = GlRenderer::describe();
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
+    if (renderer.find(software) != std::string::npos) return true;
+  }
+  return false;
 }
 
 void SdlWindow::openController(int deviceIndex) {

@@ -67,6 +67,12 @@ class SdlWindow {
  private:
   void handle(const SDL_Event& e);
   void openController(int deviceIndex);
+  // A window of the given context kind (0 OpenGL 3.3 core, 1 ES 3.0) and multisampling, with its
+  // context current; false (nothing left open) when the driver offers none.
+  bool createWindow(const WindowOptions& o, int kindIndex, int samples, std::uint32_t flags);
+  void closeWindow();
+  // The current context draws in software (Mesa's llvmpipe and the like).
+  bool softwareRenderer() const;
   void press(InputButton b);
   void keyDown(int key, bool repeat);
   void controllerButtonDown(int button);
