@@ -26,7 +26,7 @@ namespace orb::content {
 namespace palette {
 inline constexpr Color kInk{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color kMuted{0.70f, 0.77f, 0.96f, 1.0f};
-inline constexpr Color kPanel{0.06f, 0.075f, 0.17f, 0.97f};
+inline constexpr Color kPanel{0.06f, 0.075f, 0.17f, 1.0f};  // opaque: no menu shows through
 inline constexpr Color kPanelEdge{0.45f, 0.58f, 1.0f, 0.55f};
 inline constexpr Color kWell{0.03f, 0.04f, 0.10f, 0.85f};
 inline constexpr Color kDim{0.0f, 0.0f, 0.02f, 0.62f};

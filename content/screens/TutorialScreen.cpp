@@ -1,11 +1,13 @@
 #include "content/screens/TutorialScreen.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/screens/TemplatePicture.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GeneralGameControl.h"
 #include "game/Tutorial.h"
 
@@ -31,6 +33,28 @@ GameObject& picture(Scene& s, GameObject& parent, const char* name, const char* 
   image.raycastTarget = false;
   o.add<TemplatePicture>(templateName, glow, topDown);
   return o;
+}
+
+// A glowing ring with a swirl of dots round it, behind a body's picture: how black holes and
+// teleporters look in play. `position` is the ring's top centre, like the picture's.
+void halo(Scene& s, GameObject& parent, Vector2 position, float size, Color ring, Color dots) {
+  GameObject& o = rect(s, parent, "Halo", kTopCentre, position, {size, size});
+  o.add<Image>(ring, size * 0.5f).raycastTarget = false;
+  const float inset = size * 0.13f;
+  GameObject& hole = fill(s, o, "Inside");
+  hole.get<RectTransform>()->stretch(inset, inset, inset, inset);
+  hole.add<Image>(kWell, (size - 2 * inset) * 0.5f).raycastTarget = false;
+  constexpr int kDots = 14;
+  for (int i = 0; i < kDots; ++i) {
+    const float angle =
+        6.2831855f * static_cast<float>(i) / kDots + 0.35f * static_cast<float>(i % 3);
+    const float reach = size * (0.62f + 0.08f * static_cast<float>(i % 4));
+    const float dot = size * (0.045f + 0.02f * static_cast<float>(i % 3));
+    GameObject& d =
+        rect(s, o, "Dot", kCentre, {std::cos(angle) * reach, std::sin(angle) * reach}, {dot, dot});
+    d.add<Image>(Color{dots.r, dots.g, dots.b, i % 2 ? 0.9f : 0.55f}, dot * 0.5f).raycastTarget =
+        false;
+  }
 }
 
 void caption(Scene& s, GameObject& parent, const char* text, Vector2 position, float width,
@@ -111,7 +135,8 @@ void dangers(Scene& s, GameObject& body) {
   GameObject& art = step(s, body, 4, "Dangers",
                          "Black holes pull you in and swallow you. Enemy meteors are sent after "
                          "you: keep moving and dodge them.");
-  picture(s, art, "BlackHole", "BlackHoleCore", {-200, -80}, 300, Color{0.6f, 0.3f, 1.0f, 1.0f},
+  halo(s, art, {-200, -120}, 230, Color{1.0f, 0.72f, 0.36f, 1.0f}, Color{0.9f, 0.35f, 0.95f, 1.0f});
+  picture(s, art, "BlackHole", "BlackHoleCore", {-200, -140}, 190, Color{0.6f, 0.3f, 1.0f, 1.0f},
           false);
   caption(s, art, "BLACK HOLE", {-200, -420}, 400, kInk);
   picture(s, art, "Enemy", "Meteor/Magma", {210, -110}, 240, kEnemyGlow, false);
@@ -122,7 +147,8 @@ void teleporter(Scene& s, GameObject& body) {
   GameObject& art = step(s, body, 5, "Next level",
                          "Fly into a teleporter to pass to the next level. Your score goes on "
                          "adding up. Good luck!");
-  picture(s, art, "Teleporter", "TeleporterCore", {0, -60}, 360, Color{0.3f, 0.9f, 1.0f, 1.0f},
+  halo(s, art, {0, -110}, 260, Color{0.30f, 0.80f, 0.50f, 1.0f}, Color{0.35f, 0.85f, 1.0f, 1.0f});
+  picture(s, art, "Teleporter", "TeleporterCore", {0, -135}, 210, Color{0.3f, 0.9f, 1.0f, 1.0f},
           false);
   caption(s, art, "TELEPORTER", {0, -440}, 400, kInk);
 }

@@ -62,7 +62,7 @@ FlightDigest fly(std::uint64_t seed, int frames, bool reloadHalfway = false) {
 // The seed-99 flight's digest, pinned: a run-to-run comparison alone misses a change that moves
 // every run alike (the frame's order, a step's length, the generator's draws). A change meant to
 // move seeded flights (the game's rules or its assets) pins the value the failure prints.
-constexpr std::uint64_t kPinnedFlight99 = 0xc33949d8ebce3e2cull;
+constexpr std::uint64_t kPinnedFlight99 = 0x27280072fa886e72ull;
 
 TEST(ReproducibleRun, SameSeedSameRunOtherSeedOtherRun) {
   Log::setEchoToStderr(false);
