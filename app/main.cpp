@@ -22,6 +22,10 @@
 #include "sandbox/Sandbox.h"
 #include "sandbox/ScreenTour.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
 
 // The scene names for a message, families with many members ("Gallery:Coin", ...) folded into
@@ -45,9 +49,28 @@ std::string sceneList(const std::vector<std::string>& names) {
   return out;
 }
 
+// The program; in a page it does not return once the game runs (the browser runs the frames).
+int play(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int status = play(argc, argv);
+#ifdef __EMSCRIPTEN__
+  // A page keeps running after main, so the runtime never exits by itself: tell the page, which
+  // shows the last lines of the log in place of the game.
+  if (status != 0)
+    EM_ASM(
+        {
+          if (Module.onExit) Module.onExit($0);
+        },
+        status);
+#endif
+  return status;
+}
+
+namespace {
+int play(int argc, char** argv) {
   using namespace orb;
   const CommandLineResult parsed = parseCommandLine(argc, argv);
   if (!parsed.ok()) {
@@ -147,3 +170,4 @@ int main(int argc, char** argv) {
   std::printf("%s, %zu objects\n", summary.line().c_str(), engine.scene.objectCount());
   return 0;
 }
+}  // namespace

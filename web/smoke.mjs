@@ -247,6 +247,15 @@ try {
     fs.rmSync(home, {recursive: true, force: true});
   }
   check(errors.length === 0, 'no errors in the page', errors.slice(0, 3).join(' | '));
+
+  // A start that fails shows why in the page, instead of the loading text.
+  await page.goto(url.replace('?seed=7', '?scene=Nope'), {waitUntil: 'load'});
+  const status = await page.waitForFunction(
+      () => document.getElementById('status').textContent.startsWith('Orbitfall cannot run here'),
+      {timeout: 60000, polling: 100}).then(() => page.evaluate(
+      () => document.getElementById('status').textContent), () => null);
+  check(status !== null && status.includes('no scene named "Nope"'), 'a failed start says why',
+        JSON.stringify(status ?? 'the page still says: ' + 'loading'));
 } catch (e) {
   check(false, 'the smoke test ran to the end', String(e));
 } finally {
