@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "content/Content.h"
 #include "content/art/Sounds.h"
 #include "content/assets/AdAssets.h"
+#include "content/drive/Autopilot.h"
+#include "content/drive/DriveSession.h"
+#include "content/drive/Monkey.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/app/SdlWindow.h"
@@ -82,11 +86,6 @@ int play(int argc, char** argv) {
     std::fputs(usage().c_str(), stdout);
     return 0;
   }
-  if (cl.seed) {
-    Random::seed(*cl.seed);
-  } else {
-    Random::seedFromSystem();
-  }
   if (!cl.dataDir.empty()) Paths::setDataDirOverride(cl.dataDir);
   if (!cl.configDir.empty()) Paths::setConfigDirOverride(cl.configDir);
   if (!cl.assetsDir.empty()) Paths::setAssetsDirOverride(cl.assetsDir);
@@ -101,6 +100,34 @@ int play(int argc, char** argv) {
     // (1).
     const char* env = std::getenv("ORBITFALL_ASSETS_DIR");
     return cl.assetsDir.empty() && !(env && *env) ? 1 : 2;
+  }
+
+  // Scripts, dumps, recordings and bots: every file they read is checked before the first frame.
+  content::DriveOptions drive;
+  drive.script = cl.script;
+  drive.dump = cl.dump;
+  drive.record = cl.record;
+  drive.replay = cl.replay;
+  drive.autopilot = cl.autopilot;
+  drive.monkeyPresses = cl.monkeyPresses;
+  drive.window = !cl.headless;
+  drive.seed = cl.seed;
+  drive.ads = cl.adsMode;
+  drive.scene = cl.scene;
+  drive.limited = cl.seconds || cl.frames;
+  content::DrivePlan plan = content::planDrive(drive, content::startScene());
+  if (!plan.problem.empty()) {
+    std::fprintf(stderr, "orbitfall: %s\n", plan.problem.c_str());
+    return 2;
+  }
+  if (plan.replayFolder) {
+    Paths::setDataDirOverride(*plan.replayFolder / "data");
+    Paths::setConfigDirOverride(*plan.replayFolder / "config");
+  }
+  if (cl.seed || plan.active || cl.headless) {
+    Random::seed(plan.seed);
+  } else {
+    Random::seedFromSystem();
   }
 
   // On a worker while the scene is built (read back from the cache once made); in a page without
@@ -121,14 +148,21 @@ int play(int argc, char** argv) {
   } adsOff;
 #endif
   try {
-    content::installAds(cl.adsMode);
+    const std::shared_ptr<content::AdClock> clock = plan.adClock;
+    const std::uint64_t adSeed =
+        plan.seed * 0x9E3779B97F4A7C15ull + 1;  // never 0 (0: the system's)
+    content::installAds(plan.ads, [&](SimulatedAdNetwork::Options& o) {
+      if (!clock) return;
+      o.clock = [clock] { return clock->now(); };
+      o.seed = adSeed ? adSeed : 1;
+    });
     content::registerAll(engine.scene);
     sandbox::registerAll(engine.scene, cl.verbose);
   } catch (const std::exception& e) {  // a bad asset: its message names file, path and problem
     std::fprintf(stderr, "orbitfall: %s\n", e.what());
     return 1;
   }
-  const std::string scene = cl.scene.empty() ? content::startScene() : cl.scene;
+  const std::string& scene = plan.scene;
   if (scene.rfind("Tour:", 0) == 0) sandbox::registerScreenTours({scene});
   if (!Scene::hasBuilder(scene)) {
     const std::string known = sceneList(Scene::builderNames());
@@ -137,6 +171,21 @@ int play(int argc, char** argv) {
     return 2;
   }
   engine.scene.loadSceneNow(scene);
+
+  std::unique_ptr<content::DriveSession> session;
+  const std::uint64_t seed = plan.seed;
+  if (plan.active || cl.headless) {
+    session = std::make_unique<content::DriveSession>(engine, std::move(plan));
+    if (!session->open()) {
+      std::fprintf(stderr, "orbitfall: %s\n", session->problem().c_str());
+      return 2;
+    }
+    if (cl.autopilot)
+      session->setAgent(std::make_unique<content::Autopilot>(
+          seed, content::AutopilotSettings{.steer = !cl.autopilotStraight}));
+    if (cl.monkeyPresses)
+      session->setAgent(std::make_unique<content::Monkey>(cl.monkeyPresses, seed));
+  }
 
   if (!cl.headless) {
     WindowRun wr;
@@ -147,15 +196,20 @@ int play(int argc, char** argv) {
     wr.maxFrames = cl.frames.value_or(0);
     wr.screenshotPath = cl.screenshot;
     wr.screenshotAt = cl.screenshotAt.value_or(0.0);
-    const WindowResult result = runWindow(engine, wr);  // in a page: returns only on failure
 #ifdef __EMSCRIPTEN__
+    // In a page the loop outlives this call's stack (it returns only on failure): the session
+    // lives as long as the page.
+    const WindowResult result = runWindow(engine, wr, session.release());
     std::fprintf(stderr, "orbitfall: %s\n", result.error.c_str());
     return 1;
+#else
+    const WindowResult result = runWindow(engine, wr, session.get());
 #endif
     if (result.opened) {
+      const int status = session ? session->finish() : 0;
       if (!result.ok) std::fprintf(stderr, "orbitfall: %s\n", result.error.c_str());
       std::printf("%s, %zu objects\n", result.line().c_str(), engine.scene.objectCount());
-      return result.ok ? 0 : 1;
+      return !result.ok ? 1 : status;
     }
     if (!cl.screenshot.empty()) {
       std::fprintf(stderr, "orbitfall: no window for the screenshot: %s\n", result.error.c_str());
@@ -166,8 +220,15 @@ int play(int argc, char** argv) {
   HeadlessRun run;
   if (cl.seconds) run.seconds = *cl.seconds;
   if (cl.frames) run.maxFrames = *cl.frames;
-  const RunSummary summary = runHeadless(engine, run);
+  // A replay, a script or a monkey without a limit of its own ends when it is through.
+  run.unlimited = !cl.seconds && !cl.frames &&
+                  (!cl.replay.empty() || !cl.script.empty() || cl.monkeyPresses > 0);
+  if (!session) {
+    session = std::make_unique<content::DriveSession>(engine, content::DrivePlan{});
+  }
+  const RunSummary summary = runHeadless(engine, run, session.get());
+  const int status = session->finish();
   std::printf("%s, %zu objects\n", summary.line().c_str(), engine.scene.objectCount());
-  return 0;
+  return status;
 }
 }  // namespace

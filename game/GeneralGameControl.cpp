@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/GameEvents.h"
 #include "game/SoundControl.h"
 #include "game/Tutorial.h"
 #include "player/PlayerMove.h"
@@ -126,12 +127,14 @@ void GeneralGameControl::PlayGame() {
   setActive(meteorEnemy, enemyActive);
   setActive(MenuElements, false);
   if (SoundControl* sound = soundCtrl.get()) sound->PlaySound("bgMusic");
+  GameEvents::raise("start-run");
 }
 
 void GeneralGameControl::PauseGame() {
   setTimeScale(paused ? 1.0f : 0.0f);
   paused = !paused;
   if (GameObject* menu = onPauseMenu.get()) menu->setActive(!menu->activeSelf());
+  GameEvents::raise(paused ? "pause" : "resume");
 }
 
 void GeneralGameControl::GoToMenu() {
@@ -212,6 +215,7 @@ void GeneralGameControl::writeRecord(const PlayerData& record) {
   } else {
     unsavedRecord = record;
     Log::line("progress could not be saved: " + saved.error());
+    GameEvents::raise("save-failed", saved.error());
   }
   setActive(saveWarning, unsavedRecord.has_value());
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/GameEvents.h"
 #include "game/GeneralGameControl.h"
 #include "game/LostMenu.h"
 #include "game/SoundControl.h"
@@ -62,12 +63,14 @@ void GeneralGameControl::UpdateScore(std::int32_t scoreGived) {
     const float limit = static_cast<float>(maxCameraViewField);
     if (camera->fieldOfView > limit) camera->fieldOfView = limit;
   }
+  GameEvents::raise("score");
 }
 
 void GeneralGameControl::GiveCoin() {
   PlayerData& record = workingRecord();
   record.setCoins(record.getCoins() + kCoinValue);
   show(coinText, record.getCoins());
+  GameEvents::raise("coin");
 }
 
 Routine GeneralGameControl::OnLost() {
@@ -100,6 +103,7 @@ void GeneralGameControl::refreshAdButtons() {
     menu->showReasons(reasonNotOffered(!extraLifeOffered_, extraLife),
                       reasonNotOffered(!doubleCoinsOffered_, doubleCoins));
   }
+  GameEvents::raise("lost");
 }
 
 Routine GeneralGameControl::PassLevel() {
@@ -109,6 +113,7 @@ Routine GeneralGameControl::PassLevel() {
   level += 1;
   passLevel = true;
   haveLost = true;
+  GameEvents::raise("level");
   gameObject().scene().loadScene("MainScene");
 }
 
@@ -130,6 +135,7 @@ void GeneralGameControl::ExtraLife() {
   paused = false;
   Log::line("LOADING SCENE");
   if (const Camera* camera = gameCamera.get()) cameraSize = camera->fieldOfView;
+  GameEvents::raise("extra-life");
   gameObject().scene().loadScene("MainScene");
 }
 
@@ -138,6 +144,7 @@ void GeneralGameControl::GiveDoubleCoins() {
   PlayerData& record = workingRecord();
   record.setCoins(record.getCoins() * 2);
   show(coinText, record.getCoins());
+  GameEvents::raise("double-coins");
   setActive(onPauseMenu, true);
   // The meteor is dead and time stands still: resuming would hide the menu and leave no screen,
   // so this menu offers restart and menu only.

@@ -121,7 +121,7 @@ class PlayerMove : public Behaviour {
   void scoreBody(int points, const GameObject& body);
   void explode();
   void impulse();
-  void dieIfAlive();
+  void dieIfAlive(const GameObject& killer);
   void playSound(const std::string& name);
   void stopSound(const std::string& name);
   void startLoss();

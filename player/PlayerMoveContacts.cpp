@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/frame/Engine.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/GameEvents.h"
 #include "game/GeneralGameControl.h"
 #include "game/ScorePopups.h"
 #include "game/SoundControl.h"
@@ -70,7 +71,7 @@ void PlayerMove::OnContact(GameObject& other) {
   } else if (tag == "Astronaut") {
     contactAstronaut(other);
   } else if (tag == "MeteorEnemy") {
-    dieIfAlive();
+    dieIfAlive(other);
   } else if (tag == "SpeedBoost" || tag == "Coin" || tag == "Bomb" || tag == "Ice") {
     contactPickup(other);
   } else if (tag == "BlackHole" || tag == "Teleporter") {
@@ -86,7 +87,7 @@ void PlayerMove::contactPlanet(GameObject& other) {
   if (!system || !system->solarSystemConfiguration || group->childCount() < 2) {
     return malformed(other, "a planet group with its fractured model (child 1) in a SolarSystem");
   }
-  if (size() <= *smashThreshold(other)) return dieIfAlive();
+  if (size() <= *smashThreshold(other)) return dieIfAlive(other);
   advanceRules();
   scoreBody(system->solarSystemConfiguration->solarSystemData.scoreGived, other);
   explode();
@@ -121,7 +122,7 @@ void PlayerMove::contactSatellite(GameObject& other) {
   if (!config || !bodies) {
     return malformed(other, "a satellite of a group of rigid bodies in a SingleAstroObject");
   }
-  if (size() <= *smashThreshold(other)) return dieIfAlive();
+  if (size() <= *smashThreshold(other)) return dieIfAlive(other);
   advanceRules();
   // The whole group falls apart under physics.
   for (GameObject* piece : group->children())
@@ -155,6 +156,7 @@ void PlayerMove::contactPickup(GameObject& other) {
     explode();
     startRoutine(DarVelocidad());  // a boost already running gets a second one alongside
     startRoutine(collectible->DestruirObjeto(whole));
+    GameEvents::raise("boost");
   } else if (other.compareTag("Coin")) {
     playSound("coin");
     if (GeneralGameControl* control = gameControl.get()) control->GiveCoin();
@@ -165,7 +167,7 @@ void PlayerMove::contactPickup(GameObject& other) {
     explode();
     explode();
     startRoutine(collectible->DestruirObjeto(whole));
-    dieIfAlive();
+    dieIfAlive(other);
   } else {  // Ice
     explode();
     stopSound("fire");
@@ -183,11 +185,13 @@ void PlayerMove::contactHole(GameObject& other) {
   // Nothing here sets the time scale back: the game controller does when it next changes it.
   Engine::current().time.timeScale = teleporter ? kTeleporterTimeScale : kBlackHoleTimeScale;
   hole->AtraerObjeto(transform());
+  const bool wasFlying = !ended_;
   if (teleporter) {
     Teleport();
   } else {
     DieWithoutFracture();
   }
+  if (wasFlying) GameEvents::raise(teleporter ? "teleport" : "swallowed");
 }
 
 // ---- shared steps -------------------------------------------------------------------------------
@@ -211,8 +215,10 @@ void PlayerMove::impulse() {
   if (!receivingImpulse && !withSpeedBoost) startRoutine(DarImpulso(impulseVelocityAdded));
 }
 
-void PlayerMove::dieIfAlive() {
-  if (alive) Die();
+void PlayerMove::dieIfAlive(const GameObject& killer) {
+  if (!alive || ended_) return;
+  Die();
+  GameEvents::raise("die", killer.tag());
 }
 
 void PlayerMove::playSound(const std::string& name) {

@@ -12,6 +12,7 @@
 #include "engine/frame/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "game/GameEvents.h"
 #include "game/GeneralGameControl.h"
 #include "player/PlayerMove.h"
 
@@ -94,6 +95,7 @@ Routine PlayerMove::Congelarse() {
   const Ref<Renderer> material(look);
   const Color before = look ? look->getColor("_BaseColor") : Color{};
   if (look) look->setColor("_BaseColor", congeledColor);
+  GameEvents::raise("freeze");
   co_await seconds(kFreezeSeconds);
   moveSpeed = originalSpeed;
   if (!ended_) {
@@ -101,6 +103,7 @@ Routine PlayerMove::Congelarse() {
     setActive(meteorParticles, true);
   }
   isFreezed = false;
+  GameEvents::raise("unfreeze");
   playSound("unfreeze");
   // An ended meteor burns no more: its fire was stopped at the ending and stays stopped.
   if (!ended_) playSound("fire");

@@ -56,9 +56,11 @@ AdAssets loadAdAssets(const std::string& path) {
   return parseAdAssets(readJsonFile(path), path);
 }
 
-void installAds(std::optional<AdNetworkMode> mode) {
+void installAds(std::optional<AdNetworkMode> mode,
+                const std::function<void(SimulatedAdNetwork::Options&)>& adjust) {
   AdAssets a = loadAdAssets(assetPath("ads.json"));
   if (mode) a.network.mode = *mode;
+  if (adjust) adjust(a.network);
   AdSettings::set(a.manager);
   AdService::install(std::make_shared<SimulatedAdNetwork>(a.network));
 }

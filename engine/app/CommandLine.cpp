@@ -66,6 +66,15 @@ std::string usage() {
          "  --ads MODE          the local ad network: normal (loads take 1-3 s, 90 % fill),\n"
          "                      instant, never (no ad ever loads) or flaky (every other load\n"
          "                      fails); default: \"mode\" in assets/ads.json\n"
+         "  --script FILE       play the timed commands of FILE (see the README's Scripts)\n"
+         "  --dump FILE         write state lines (JSON) to FILE: one per second and one per "
+         "event\n"
+         "  --record FILE       write the run's seed and input to FILE, for --replay\n"
+         "  --replay FILE       play a recording back (same build, assets and seed)\n"
+         "  --autopilot [straight]  a bot plays: menus, runs, restarts (straight: it never\n"
+         "                      steers, a baseline for comparisons)\n"
+         "  --monkey N          N random presses of whatever is pressable, with random keys and\n"
+         "                      touches between them\n"
          "  --help              this text\n";
 }
 
@@ -135,6 +144,25 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       if (value(v) && !(o.adsMode = parseAdNetworkMode(v))) {
         r.error = "--ads needs normal, instant, never or flaky, not \"" + v + "\"";
       }
+    } else if (a == "--script") {
+      value(o.script);
+    } else if (a == "--dump") {
+      value(o.dump);
+    } else if (a == "--record") {
+      value(o.record);
+    } else if (a == "--replay") {
+      value(o.replay);
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
+      // "straight": the baseline that only works the menus and never steers.
+      if (i + 1 < args.size() && args[i + 1] == "straight") {
+        o.autopilotStraight = true;
+        ++i;
+      }
+    } else if (a == "--monkey") {
+      if (value(v) && (!parseNumber(v, o.monkeyPresses) || o.monkeyPresses == 0)) {
+        r.error = "--monkey needs a positive number of presses, not \"" + v + "\"";
+      }
     } else {
       r.error = "unknown option \"" + a + "\"";
     }
@@ -144,6 +172,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     r.error = "--screenshot and --at go together";
   if (r.ok() && !o.screenshot.empty() && o.headless)
     r.error = "--screenshot needs the window (drop --headless)";
+  if (r.ok() && !o.replay.empty() && !o.record.empty())
+    r.error = "--replay and --record cannot be combined";
+  if (r.ok() && o.autopilot && o.monkeyPresses)
+    r.error = "--autopilot and --monkey cannot be combined";
   if (r.ok() && o.screenshotAt && o.seconds && *o.screenshotAt > *o.seconds)
     r.error = "--at is after the end of the run (--seconds)";
   return r;

@@ -3,6 +3,8 @@
 //   orbitfall [--headless] [--seconds S | --frames N] [--seed N] [--data-dir DIR]
 //             [--config-dir DIR] [--assets-dir DIR] [--scene NAME] [--verbose] [--help]
 //             [--screenshot FILE --at SECONDS] [--window-size WxH] [--ads MODE]
+//             [--script FILE] [--dump FILE] [--record FILE | --replay FILE] [--autopilot]
+//             [--monkey N]
 // Unknown options and bad values are errors; the caller prints usage() and exits with 2. Numbers
 // are plain decimal (no sign, spaces or hexadecimal); times must give at least one frame of
 // kFrameSeconds and stay within kMaxSeconds, where frame time still adds up exactly.
@@ -41,6 +43,14 @@ struct CommandLine {
   int windowHeight = 960;
   // How the local advertising network behaves; none: as assets/ads.json says.
   std::optional<AdNetworkMode> adsMode;
+  // Driving the game without hands (content/drive/DriveSession.h).
+  std::string script;  // timed commands
+  std::string dump;    // state lines (JSON lines)
+  std::string record;  // the run's input, to play back
+  std::string replay;  // a recording to play back
+  bool autopilot = false;
+  bool autopilotStraight = false;
+  std::uint64_t monkeyPresses = 0;  // random presses, keys and touches
 };
 
 struct CommandLineResult {

@@ -14,7 +14,7 @@ std::string RunSummary::line() const {
   return buf;
 }
 
-RunSummary runHeadless(Engine& engine, const HeadlessRun& run) {
+RunSummary runHeadless(Engine& engine, const HeadlessRun& run, FrameDriver* driver) {
   RunSummary s;
   const auto start = std::chrono::steady_clock::now();
   // The command line keeps seconds within range; anything else runs no frame rather than a
@@ -22,9 +22,16 @@ RunSummary runHeadless(Engine& engine, const HeadlessRun& run) {
   const bool inRange = run.seconds >= 0 && run.seconds <= kMaxSeconds;
   const std::uint64_t limit =
       run.maxFrames ? run.maxFrames : (inRange ? framesFor(run.seconds, run.dt) : 0);
-  for (; s.frames < limit; ++s.frames) {
-    engine.runFrame(run.dt);
-    s.simulatedSeconds += run.dt;
+  for (; run.unlimited || s.frames < limit; ++s.frames) {
+    float dt = run.dt;
+    if (driver) {
+      if (driver->finished()) break;
+      dt = driver->beforeFrame(engine, dt);
+      if (driver->finished()) break;
+    }
+    engine.runFrame(dt);
+    s.simulatedSeconds += dt;
+    if (driver) driver->afterFrame(engine);
   }
   s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return s;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/app/FrameDriver.h"
 #include "engine/frame/Engine.h"
 
 namespace orb {
@@ -11,6 +12,7 @@ struct HeadlessRun {
   float dt = 1.0f / 60.0f;
   double seconds = 10.0;        // stop after this much frame time (unscaled)...
   std::uint64_t maxFrames = 0;  // ...or after this many frames, when non-zero
+  bool unlimited = false;       // ...or only when the driver is finished
 };
 
 struct RunSummary {
@@ -20,6 +22,7 @@ struct RunSummary {
   std::string line() const;
 };
 
-RunSummary runHeadless(Engine& engine, const HeadlessRun& run);
+// driver: may be null.
+RunSummary runHeadless(Engine& engine, const HeadlessRun& run, FrameDriver* driver = nullptr);
 
 }  // namespace orb

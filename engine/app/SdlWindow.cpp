@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/app/KeyBindings.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlRenderer.h"
 
@@ -287,39 +288,8 @@ void SdlWindow::press(InputButton b) {
 }
 
 void SdlWindow::keyDown(int key, bool repeat) {
-  switch (key) {
-    case SDLK_UP:
-      press(InputButton::Up);
-      break;
-    case SDLK_DOWN:
-      press(InputButton::Down);
-      break;
-    case SDLK_LEFT:
-      press(InputButton::Left);
-      break;
-    case SDLK_RIGHT:
-      press(InputButton::Right);
-      break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-    case SDLK_SPACE:
-      if (!repeat) press(InputButton::Submit);
-      break;
-    case SDLK_ESCAPE:
-      if (!repeat) {
-        press(InputButton::Cancel);
-        press(InputButton::Pause);
-      }
-      break;
-    case SDLK_BACKSPACE:
-      if (!repeat) press(InputButton::Cancel);
-      break;
-    case SDLK_p:
-      if (!repeat) press(InputButton::Pause);
-      break;
-    default:
-      break;
-  }
+  for (InputButton b : buttonsForKey(key, repeat))
+    press(b);
 }
 
 void SdlWindow::controllerButtonDown(int button) {
@@ -367,11 +337,9 @@ void SdlWindow::stickMoves(float x, float y) {
 void SdlWindow::fillInput(Input& input, float realSeconds) {
   if (const std::optional<bool> full = input.takeFullScreenRequest()) setFullscreen(*full);
   const Uint8* k = SDL_GetKeyboardState(nullptr);
-  const auto held = [&](SDL_Scancode a, SDL_Scancode b) { return k[a] || k[b]; };
-  int keysX = (held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1 : 0) -
-              (held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1 : 0);
-  int keysY = (held(SDL_SCANCODE_UP, SDL_SCANCODE_W) ? 1 : 0) -
-              (held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S) ? 1 : 0);
+  const auto held = [k](int scancode) { return k[scancode] != 0; };
+  int keysX = steeringKeys(true, held);
+  int keysY = steeringKeys(false, held);
   float stickX = 0, stickY = 0;
   if (controller_) {
     const auto axis = [&](SDL_GameControllerAxis a) {

@@ -48,8 +48,12 @@ namespace {
 // animation frame (it cannot block: the page would freeze).
 class WindowLoop {
  public:
-  WindowLoop(Engine& engine, const WindowRun& run, RenderSystem& rs)
-      : engine_(engine), run_(run), rs_(rs), audio_(engine.system<AudioSystem>()) {}
+  WindowLoop(Engine& engine, const WindowRun& run, RenderSystem& rs, FrameDriver* driver)
+      : engine_(engine),
+        run_(run),
+        rs_(rs),
+        audio_(engine.system<AudioSystem>()),
+        driver_(driver) {}
 
   // Opens the window and the renderer; false (result().error says why) when there is none.
   bool open() {
@@ -93,15 +97,23 @@ class WindowLoop {
     if (shotPending_) dt = kFixedStep;
 
     window_.fillInput(engine_.input, dt);
+    if (driver_) {
+      if (driver_->finished()) return false;
+      dt = driver_->beforeFrame(engine_, dt);
+      if (driver_->finished()) return false;
+    }
     for (const Touch& t : engine_.input.touches())
       touchesBegun_ += t.phase == TouchPhase::Began ? 1 : 0;
     engine_.runFrame(dt);
     ++result_.frames;
     result_.seconds = time.unscaledTime - startTime_;
+    if (driver_) driver_->afterFrame(engine_);
 
     gl_.render(rs_, window_.drawableWidth(), window_.drawableHeight());
     const bool shotNow = shotPending_ && time.unscaledTime + kTimeEpsilon >= run_.screenshotAt;
     if (shotNow) takeShot();
+    if (const std::string file = driver_ ? driver_->takeScreenshotRequest() : ""; !file.empty())
+      driverShot(file);
     window_.setVSync(time.vSyncCount > 0);
     window_.swap();
 
@@ -173,10 +185,19 @@ class WindowLoop {
     last_ = Clock::now();  // real time starts now, not with the fast-forwarded frames
   }
 
+  // A picture the driver asked for (a script's screenshot), of the frame just drawn.
+  void driverShot(const std::string& file) {
+    const int w = window_.drawableWidth(), h = window_.drawableHeight();
+    const std::string err = Screenshot::writePng(file, w, h, gl_.readPixels(w, h));
+    Log::line(err.empty() ? "screenshot: wrote " + file : err);
+    driver_->screenshotWritten(file, err);
+  }
+
   Engine& engine_;
   const WindowRun run_;
   RenderSystem& rs_;
   AudioSystem* audio_;
+  FrameDriver* driver_;
   SdlWindow window_;
   GlRenderer gl_;
   WindowResult result_;
@@ -256,7 +277,7 @@ EMSCRIPTEN_KEEPALIVE const char* orbitfall_object(const char* name) {
 }
 #endif
 
-WindowResult runWindow(Engine& engine, const WindowRun& run) {
+WindowResult runWindow(Engine& engine, const WindowRun& run, FrameDriver* driver) {
   RenderSystem* rs = engine.system<RenderSystem>();
   if (!rs) {
     WindowResult result;
@@ -266,7 +287,7 @@ WindowResult runWindow(Engine& engine, const WindowRun& run) {
 #ifdef __EMSCRIPTEN__
   // The browser calls the loop once per animation frame. This call does not return (the runtime
   // unwinds the caller), so the loop, like the engine, lives on the heap for the page's life.
-  gWebLoop = new WindowLoop(engine, run, *rs);
+  gWebLoop = new WindowLoop(engine, run, *rs, driver);
   if (!gWebLoop->open()) {
     const WindowResult result = gWebLoop->result();
     delete gWebLoop;
@@ -277,7 +298,7 @@ WindowResult runWindow(Engine& engine, const WindowRun& run) {
   emscripten_set_main_loop_arg(webPass, nullptr, 0, EM_TRUE);
   return gWebLoop->result();  // not reached
 #else
-  WindowLoop loop(engine, run, *rs);
+  WindowLoop loop(engine, run, *rs, driver);
   if (!loop.open()) return loop.result();
   while (loop.pass())
     loop.pace();

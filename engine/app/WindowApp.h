@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/app/FrameDriver.h"
 #include "engine/app/SdlWindow.h"
 #include "engine/frame/Engine.h"
 
@@ -36,7 +37,8 @@ struct WindowResult {
   std::string line() const;
 };
 
-// Needs a RenderSystem in the engine (added before the scene was loaded).
-WindowResult runWindow(Engine& engine, const WindowRun& run);
+// Needs a RenderSystem in the engine (added before the scene was loaded). driver: may be null; it
+// sees every frame after the window filled the input, and its screenshots are written here.
+WindowResult runWindow(Engine& engine, const WindowRun& run, FrameDriver* driver = nullptr);
 
 }  // namespace orb

@@ -1,0 +1,197 @@
+#include "content/drive/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/drive/GameProbe.h"
+#include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/frame/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiPress.h"
+#include "engine/ui/UiSystem.h"
+#include "player/PlayerMove.h"
+
+namespace orb::content {
+
+namespace {
+
+constexpr float kKills = -100.0f;
+constexpr double kReaction = 0.4;   // seconds on a screen before pressing anything
+constexpr int kPressCooldown = 15;  // frames
+
+// What a body is worth to fly into, by its tag; 0 for what does not matter.
+float worth(const GameObject& o, float meteorSize) {
+  const std::string& tag = o.tag();
+  if (tag == "CompletePlanet" || tag == "Satellite") {
+    const std::optional<float> need = PlayerMove::smashThreshold(o);
+    return need && meteorSize > *need ? 3.0f : kKills;
+  }
+  if (tag == "Asteroid" || tag == "Astronaut") return 2.0f;
+  if (tag == "Coin") return 3.0f;
+  if (tag == "SpeedBoost") return 1.0f;
+  if (tag == "Teleporter") return 4.0f;
+  if (tag == "Ice") return -8.0f;
+  if (tag == "Bomb" || tag == "BlackHole" || tag == "MeteorEnemy") return kKills;
+  return 0.0f;
+}
+
+float worldRadius(const GameObject& o, const Collider& c) {
+  const ColliderGeometry g = c.geometry();
+  const Vector3 s = o.transform().lossyScale();
+  const float k = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  if (g.kind == ColliderGeometry::Kind::Box) return 0.5f * std::max(g.size.x, g.size.z) * k;
+  return g.radius * k;
+}
+
+Vector2 forwardOf(float headingDegrees) {
+  const float r = glm::radians(headingDegrees);
+  return {std::sin(r), std::cos(r)};
+}
+
+}  // namespace
+
+float Autopilot::chooseTurn(const std::vector<Sight>& seen, Vector2 position, float heading,
+                            float speed, float ownRadius, const AutopilotSettings& s) {
+  const float length = std::max(speed, 1.0f) * s.lookAhead;
+  float bestTurn = 0.0f, bestScore = -1e30f;
+  for (float turn = -90.0f; turn <= 90.0f; turn += 10.0f) {
+    const Vector2 dir = forwardOf(heading + turn);
+    float score = -0.02f * std::abs(turn);  // straight on is the calm choice
+    for (const Sight& sight : seen) {
+      const Vector2 rel = sight.position - position;
+      const float along = std::clamp(glm::dot(rel, dir) / length, 0.0f, 1.0f);
+      const float miss = glm::length(rel - dir * (along * length));
+      const bool bad = sight.value < 0.0f;
+      const float reach = sight.radius + ownRadius + (bad ? s.margin : 0.0f);
+      if (miss >= reach) continue;
+      // Near things matter most; a deadly one close ahead outweighs everything.
+      const float nearness = 1.3f - along;
+      score += sight.value * nearness * (bad ? 1.0f + (reach - miss) / reach : 1.0f);
+    }
+    if (score > bestScore) {
+      bestScore = score;
+      bestTurn = turn;
+    }
+  }
+  return bestTurn;
+}
+
+std::vector<Autopilot::Sight> Autopilot::look(Engine& engine, Vector2 position, float ownSize) {
+  std::vector<Sight> seen;
+  const float r2 = settings_.sightRadius * settings_.sightRadius;
+  std::vector<GameObject*> stack(engine.scene.roots().begin(), engine.scene.roots().end());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->alive() || !o->activeSelf()) continue;
+    for (GameObject* c : o->children())
+      stack.push_back(c);
+    if (o->tag() == "Untagged") continue;
+    const Collider* collider = o->get<Collider>();
+    if (!collider || !collider->enabled) continue;
+    const Vector3 p = o->transform().position();
+    const Vector2 at{p.x, p.z};
+    const Vector2 d = at - position;
+    if (glm::dot(d, d) > r2) continue;
+    const float value = worth(*o, ownSize);
+    if (value == 0.0f) continue;
+    float radius = worldRadius(*o, *collider);
+    if (o->tag() == "BlackHole") radius *= 1.6f;    // its pull reaches past its core
+    if (o->tag() == "MeteorEnemy") radius += 2.0f;  // it moves
+    seen.push_back({at, radius, value});
+  }
+  return seen;
+}
+
+void Autopilot::fly(Engine& engine, DrivenInput& hands) {
+  PlayerMove* meteor = PlayerMove::flying();
+  if (!settings_.steer || !meteor || !meteor->alive) {
+    hands.setAxis("Horizontal", 0.0f);
+    return;
+  }
+  if (frame_ % static_cast<std::uint64_t>(std::max(1, settings_.thinkEvery)) == 0) {
+    const Transform& t = meteor->transform();
+    const Vector3 p = t.position();
+    const Vector2 at{p.x, p.z};
+    const Collider* own = meteor->gameObject().get<Collider>();
+    const float ownRadius = own ? worldRadius(meteor->gameObject(), *own) : 1.0f;
+    const float turn = chooseTurn(look(engine, at, meteor->size()), at, t.eulerAngles().y,
+                                  meteor->moveSpeed, ownRadius, settings_);
+    steer_ = std::clamp(turn / 25.0f, -1.0f, 1.0f);
+  }
+  hands.setAxis("Horizontal", steer_);
+}
+
+bool Autopilot::pressIfShown(Engine& engine, const char* name, DrivenInput& hands) {
+  UiSystem* ui = engine.system<UiSystem>();
+  if (!ui) return false;
+  const PressPoint p = findPressPoint(*ui, name);
+  if (!p.pixel) return false;
+  hands.tap(*p.pixel);
+  pressCooldown_ = kPressCooldown;
+  return true;
+}
+
+void Autopilot::menus(Engine& engine, const std::string& screen, DrivenInput& hands) {
+  const double shown = engine.time.unscaledTime - screenSince_;
+  if (shown < kReaction || pressCooldown_ > 0) return;
+  const auto any = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+      if (pressIfShown(engine, n, hands)) return true;
+    }
+    return false;
+  };
+  if (screen == "menu") {
+    if (!decided_ && rng_.value() < settings_.shopChance && any({"ShopButton"})) {
+      decided_ = true;
+      return;
+    }
+    any({"PlayButton"});
+  } else if (screen == "tutorial") {
+    any({"TutorialClose"});
+  } else if (screen == "lost") {
+    if (!decided_) {
+      decided_ = true;
+      watchAd_ = rng_.value() < settings_.adChance;
+    }
+    if (watchAd_ && any({"ExtraLifeAdButton", "DoubleCoinsAdButton"})) return;
+    if (rng_.value() < 0.15f && any({"LostMenuButton"})) return;
+    any({"LostRestartButton"});
+  } else if (screen == "ad") {
+    const SimulatedAdNetwork* net = SimulatedAdNetwork::current();
+    if (!net || net->secondsLeft() <= 0.0f) any({"AdCloseButton"});
+  } else if (screen == "claim") {
+    any({"ClaimExtraLifeButton", "ClaimDoubleCoinsButton"});
+  } else if (screen == "paused") {
+    any({"ResumeButton", "RestartButton"});
+  } else if (shown > 1.0) {
+    // Options, credits, the shop: a look, then back the way a player leaves a panel.
+    if (any({"ShopBackButton", "ShopCloseButton", "CloseButton", "BackButton", "CreditsBack",
+             "OptionsBack"}))
+      return;
+    hands.key("Escape", true);
+    hands.key("Escape", false);
+    pressCooldown_ = kPressCooldown * 4;
+  }
+}
+
+void Autopilot::act(Engine& engine, GameProbe& probe, DrivenInput& hands) {
+  ++frame_;
+  if (pressCooldown_ > 0) --pressCooldown_;
+  if (hands.tapping()) return;
+  const std::string screen = probe.screen();
+  if (screen != lastScreen_) {
+    lastScreen_ = screen;
+    screenSince_ = engine.time.unscaledTime;
+    decided_ = false;
+  }
+  if (screen == "run") {
+    fly(engine, hands);
+  } else {
+    hands.setAxis("Horizontal", 0.0f);
+    menus(engine, screen, hands);
+  }
+}
+
+}  // namespace orb::content

@@ -1,0 +1,65 @@
+#pragma once
+// A bot that plays as a decent player would. In a run it looks at what lies around the meteor
+// (positions and sizes of the bodies near it, and whether each would kill it: the size cue a
+// player sees) and steers along the heading whose path ahead holds the most it can smash or pick
+// up and the least that would kill it: larger planets and satellites, bombs, black holes, enemy
+// meteors; ice is avoided mildly. On the menus it presses buttons by name as a player would: Play,
+// the tutorial's close, restart after a loss, and now and then an advertisement (waiting out its
+// countdown) or a look at the shop.
+//
+// With steering off it flies straight and only works the menus: the baseline a good bot beats.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "content/drive/Agent.h"
+#include "engine/core/Math.h"
+#include "engine/core/Rng.h"
+
+namespace orb::content {
+
+struct AutopilotSettings {
+  bool steer = true;
+  float lookAhead = 2.2f;     // seconds of flight the path ahead is judged over
+  float sightRadius = 90.0f;  // world units around the meteor it looks at
+  float margin = 1.2f;        // extra clearance kept from what would kill, world units
+  int thinkEvery = 3;         // frames between looks (a person does not react every frame)
+  float adChance = 0.35f;     // of watching an offered advertisement after a loss
+  float shopChance = 0.1f;    // of looking into the shop from the main menu
+};
+
+class Autopilot : public Agent {
+ public:
+  explicit Autopilot(std::uint64_t seed = 1, AutopilotSettings settings = {})
+      : settings_(settings), rng_(seed ^ 0x70696c6f74ull) {}
+
+  void act(Engine& engine, GameProbe& probe, DrivenInput& hands) override;
+
+  // What it sees of one body near the meteor.
+  struct Sight {
+    Vector2 position;  // world x, z
+    float radius;
+    float value;  // > 0 worth flying through, < 0 to keep away from (-100: kills)
+  };
+  // The heading change (degrees, positive to the right) it would steer for, given what it sees.
+  static float chooseTurn(const std::vector<Sight>& seen, Vector2 position, float heading,
+                          float speed, float ownRadius, const AutopilotSettings& settings);
+
+ private:
+  void menus(Engine& engine, const std::string& screen, DrivenInput& hands);
+  bool pressIfShown(Engine& engine, const char* name, DrivenInput& hands);
+  void fly(Engine& engine, DrivenInput& hands);
+  std::vector<Sight> look(Engine& engine, Vector2 position, float ownSize);
+
+  AutopilotSettings settings_;
+  Rng rng_;
+  std::uint64_t frame_ = 0;
+  std::string lastScreen_;
+  double screenSince_ = 0.0;
+  int pressCooldown_ = 0;
+  bool decided_ = false;  // for this loss menu / menu visit
+  bool watchAd_ = false;
+  float steer_ = 0.0f;
+};
+
+}  // namespace orb::content
