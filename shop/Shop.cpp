@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/GameEvents.h"
 #include "game/GeneralGameControl.h"
 #include "game/SoundControl.h"
 #include "player/PlayerMove.h"
@@ -264,9 +265,11 @@ void Shop::SelectButton(std::int32_t i) {
   if (GameObject* chosen = item(i)) SetSelectedItem(*chosen);
   characterSelected = i;
   PlayerMove::characterIndex = i;
-  if (!charactersPersistance) return;
-  charactersPersistance->SetSelectedIndex(i);
-  saveCharacters("Your choice could not be saved");
+  if (charactersPersistance) {
+    charactersPersistance->SetSelectedIndex(i);
+    saveCharacters("Your choice could not be saved");
+  }
+  GameEvents::raise("select", std::to_string(i));
 }
 
 void Shop::BuyButton(std::int32_t i) {
@@ -309,6 +312,7 @@ void Shop::BuyButton(std::int32_t i) {
   }
   // The written balance carries whatever the controller could not save before.
   GeneralGameControl::unsavedRecord.reset();
+  GameEvents::raise("buy", std::to_string(i));
 
   setActive(*bought, selectBtnIndex, true);
   bindSelect(*bought, i);

@@ -72,6 +72,8 @@ void GameProbe::refresh() {
   camera_ = Ref<Camera>(eye ? eye->get<Camera>() : nullptr);
   GameObject* card = scene.find(kAdCard);
   adCard_ = card ? card->ref() : Ref<GameObject>();
+  GameObject* shop = scene.find("Shop");
+  shop_ = shop ? shop->ref() : Ref<GameObject>();
 }
 
 GeneralGameControl* GameProbe::control() {
@@ -89,7 +91,7 @@ std::string GameProbe::screen() {
   if (shows(adCard_)) return "ad";
   const GeneralGameControl* c = control_.get();
   if (!c) return "none";
-  if (shows(c->shop)) return "shop";
+  if (shows(c->shop) || shows(shop_)) return "shop";
   if (shows(c->credits)) return "credits";
   if (shows(c->options)) return "options";
   if (const Tutorial* t = c->tutorial.get(); t && t->gameObject().activeInHierarchy())
