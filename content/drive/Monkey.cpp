@@ -20,11 +20,11 @@ void Monkey::act(Engine& engine, GameProbe& /*probe*/, DrivenInput& hands) {
     heldKey_ = nullptr;
   }
   const int roll = rng_.range(0, 100);
-  if (roll < 30) {
+  if (roll < 60) {
     press(engine, hands);
-  } else if (roll < 40) {
+  } else if (roll < 70) {
     key(hands);
-  } else if (roll < 55) {
+  } else if (roll < 85) {
     touch(engine, hands);
   }
 }
