@@ -92,6 +92,7 @@ Routine GeneralGameControl::OnLost() {
     menu->Show(run.getScore(), run.getCoins(), stored ? stored->getScore() : 0, "", "");
   }
   refreshAdButtons();
+  GameEvents::raise("lost");
 }
 
 void GeneralGameControl::refreshAdButtons() {
@@ -103,7 +104,6 @@ void GeneralGameControl::refreshAdButtons() {
     menu->showReasons(reasonNotOffered(!extraLifeOffered_, extraLife),
                       reasonNotOffered(!doubleCoinsOffered_, doubleCoins));
   }
-  GameEvents::raise("lost");
 }
 
 Routine GeneralGameControl::PassLevel() {

@@ -244,8 +244,15 @@ TEST_F(Drive, TheAutopilotOutlivesABotThatFliesStraight) {
   ASSERT_EQ(std::system(("cd " + dir_.string() + " && sh bots.sh").c_str()), 0);
   double steering = 0, straight = 0;
   for (int seed : seeds) {
-    steering += survival(dump("steer" + std::to_string(seed) + ".jsonl"));
-    straight += survival(dump("straight" + std::to_string(seed) + ".jsonl"));
+    for (const char* bot : {"steer", "straight"}) {
+      const std::vector<json> d = dump(bot + std::to_string(seed) + ".jsonl");
+      (bot == std::string("steer") ? steering : straight) += survival(d);
+      // Every loss menu follows one death, once.
+      const std::vector<std::string> e = events(d);
+      EXPECT_LE(std::count(e.begin(), e.end(), "lost"),
+                std::count(e.begin(), e.end(), "die") + std::count(e.begin(), e.end(), "swallowed"))
+          << bot << seed;
+    }
   }
   steering /= static_cast<double>(seeds.size());
   straight /= static_cast<double>(seeds.size());
