@@ -89,8 +89,11 @@ std::map<std::string, MaterialRef> build() {
   add(glowing({0.22f, 1.0f, 0.52f, 1}, {0.1f, 0.75f, 0.35f, 1}, "Boost", 0.6f));
   add(glowing({0.55f, 0.86f, 1.0f, 1}, {0.18f, 0.5f, 0.85f, 1}, "IceCrystal", 0.95f));
   add(glossy({0.17f, 0.17f, 0.2f, 1}, 0.85f, 0.7f, "BombShell"));
-  add(glowing({1.0f, 0.16f, 0.1f, 1}, {0.95f, 0.1f, 0.05f, 1}, "BombSpike", 0.5f));
-  add(Material::additive({1.0f, 0.18f, 0.1f, 0.55f}, "BombWarning"));
+  // What kills on contact: a hot coral and a white glyph, unlit so they keep their brightness
+  // (over 7:1 against the field) in any light, and still over 7:1 through red-green colour
+  // blindness.
+  add(Material::unlit({1.0f, 0.59f, 0.43f, 1}, "DangerHot"));
+  add(Material::unlit({1.0f, 1.0f, 1.0f, 1}, "DangerGlyph"));
   // The ring round a body too large to smash: its dashes and spikes carry the warning, the
   // colour only backs it up.
   add(Material::additive({1.0f, 0.36f, 0.26f, 0.75f}, "SizeCue"));

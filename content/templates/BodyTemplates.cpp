@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "bodies/DangerPulse.h"
 #include "content/templates/BodyMaterials.h"
 #include "content/templates/BodyMeshes.h"
 #include "engine/physics/BoxCollider.h"
@@ -344,16 +345,23 @@ GameObject& bombModel(Scene& s, GameObject* parent) {
   GameObject& bomb = pickupRoot(s, parent, "BombModel", "Bomb", 0.5f);
   bomb.add<MeshRenderer>(mergeMeshes({{m.sphere, {}, {}, Vector3(0.84f)}}),
                          bodyMaterial("BombShell"));
+  // Long hot spikes that turn with the spin, so the bomb reads by its outline at game zoom.
   std::vector<Placed> spikes;
   for (int i = 0; i < 8; ++i) {
     const float a = glm::radians(45.0f * static_cast<float>(i));
     const Vector3 d(std::sin(a), 0, std::cos(a));
-    spikes.push_back({m.cone, d * 0.47f, eulerFromUp(d), {0.14f, 0.26f, 0.14f}});
+    spikes.push_back({m.cone, d * 0.6f, eulerFromUp(d), {0.2f, 0.36f, 0.2f}});
   }
-  shape(s, bomb, "Spikes", mergeMeshes(spikes), "BombSpike");
-  // A red warning ring around it; the fuse on top, on the spin axis, so the sparks stay on it.
-  shape(s, bomb, "Warning", m.ring, "BombWarning", {0, -0.05f, 0}, {}, {0.78f, 0.05f, 0.78f});
+  shape(s, bomb, "Spikes", mergeMeshes(spikes), "DangerHot");
+  // The fuse on top, on the spin axis, so the sparks stay on it.
   shape(s, bomb, "Fuse", m.cylinder, "BombFuse", {0, 0.47f, 0}, {}, {0.08f, 0.18f, 0.08f});
+  // The beating mark, flat and upright whatever the spin: a thin hot rim hugging the shell and a
+  // white "!" above the fuse.
+  GameObject& mark = s.createTemplate("Warning", bomb);
+  mark.add<DangerPulse>();
+  shape(s, mark, "Rim", m.thinRing, "DangerHot", {}, {}, {0.78f, 0.05f, 0.78f});
+  shape(s, mark, "Bar", m.box, "DangerGlyph", {0, 0.62f, 0.08f}, {}, {0.14f, 0.02f, 0.3f});
+  shape(s, mark, "Dot", m.box, "DangerGlyph", {0, 0.62f, -0.17f}, {}, {0.14f, 0.02f, 0.12f});
   return bomb;
 }
 

@@ -20,37 +20,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "sandbox/RenderDemo.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/engine/render/ScreenshotSupport.h"
 
 namespace orb::test {
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
-
-struct Picture {
-  int width = 0, height = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
-  // Pixel (x, y) with y from the bottom, as screen points are.
-  Color at(float x, float y) const {
-    const int px = std::clamp(static_cast<int>(x), 0, width - 1);
-    const int py = std::clamp(height - 1 - static_cast<int>(y), 0, height - 1);
-    const unsigned char* p = pixels.get() + (static_cast<size_t>(py) * width + px) * 3;
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
-  }
-};
-
-std::string shell(const std::string& command, int& status) {
-  std::string out;
-  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (!p) {
-    status = -1;
-    return out;
-  }
-  std::array<char, 512> buf;
-  while (std::fgets(buf.data(), buf.size(), p))
-    out += buf.data();
-  status = WEXITSTATUS(::pclose(p));
-  return out;
-}
 
 // Something drawn: a disc on the screen that the background probes keep clear of.
 struct Disc {
@@ -126,9 +101,7 @@ TEST_P(WindowScreenshot, ObjectsHaveTheirColoursAndTheRestIsBackground) {
   EXPECT_NE(out.find(es ? "window: OpenGL ES" : "Core Profile"), std::string::npos) << out;
 
   Picture pic;
-  int channels = 0;
-  pic.pixels.reset(stbi_load(png.string().c_str(), &pic.width, &pic.height, &channels, 3));
-  ASSERT_TRUE(pic.pixels) << "not a PNG: " << png;
+  ASSERT_TRUE(pic.load(png.string())) << "not a PNG: " << png;
   ASSERT_EQ(pic.width, kWidth);
   ASSERT_EQ(pic.height, kHeight);
 

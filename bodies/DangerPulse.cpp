@@ -1,0 +1,25 @@
+#include "bodies/DangerPulse.h"
+
+#include <cmath>
+
+#include "engine/frame/Engine.h"
+
+namespace orb {
+
+void DangerPulse::Start() {
+  baseScale_ = transform().localScale();
+  LateUpdate();
+}
+
+float DangerPulse::factorAt(float seconds) const {
+  const float beat = 0.5f - 0.5f * std::cos(6.2831855f * rate * seconds);
+  return 1.0f + amplitude * beat;
+}
+
+void DangerPulse::LateUpdate() {
+  seconds_ += Engine::current().time.deltaTime;
+  transform().setLocalScale(baseScale_ * factorAt(seconds_));
+  transform().setRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+}  // namespace orb

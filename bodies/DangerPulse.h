@@ -1,0 +1,27 @@
+#pragma once
+// The beat of a mark on something that kills on contact: its object swells and shrinks by
+// `amplitude` (a fraction of its own scale) `rate` times a second, and lies flat in the game plane
+// with its top towards the top of the screen however its parent spins, so a glyph on it stays
+// readable.
+#include "engine/scene/Behaviour.h"
+
+namespace orb {
+
+class DangerPulse : public Behaviour {
+  ORB_COMPONENT(DangerPulse)
+ public:
+  float amplitude = 0.18f;
+  float rate = 2.2f;
+
+  void Start() override;
+  void LateUpdate() override;
+
+  // The scale factor at a phase in seconds: 1 at the beat's start, 1 + amplitude at its peak.
+  float factorAt(float seconds) const;
+
+ private:
+  Vector3 baseScale_{1.0f};
+  float seconds_ = 0.0f;
+};
+
+}  // namespace orb
