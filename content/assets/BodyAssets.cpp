@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
-#include <limits>
 #include <map>
 #include <typeindex>
 
@@ -29,7 +28,6 @@ namespace orb::content {
 
 namespace {
 
-constexpr float kFloatMax = std::numeric_limits<float>::max();
 // Counts above these would only make a frame slow; no design wants them.
 constexpr int kMaxPlanets = 16;
 constexpr int kMaxAsteroids = 64;
