@@ -42,9 +42,9 @@ std::map<std::string, MaterialRef> build() {
     MaterialRef body = Material::unlit(s.body, std::string("Sun") + s.name);
     body->setColor("_EmissionColor", s.glow);
     add(body);
-    add(Material::additive({s.glow.r, s.glow.g, s.glow.b, 0.42f},
+    add(Material::additive({s.glow.r, s.glow.g, s.glow.b, 0.3f},
                            std::string("SunCorona") + s.name));
-    add(Material::additive({s.glow.r, s.glow.g, s.glow.b, 0.14f}, std::string("SunHalo") + s.name));
+    add(Material::additive({s.glow.r, s.glow.g, s.glow.b, 0.08f}, std::string("SunHalo") + s.name));
   }
 
   // Planets.
@@ -62,18 +62,19 @@ std::map<std::string, MaterialRef> build() {
   add(glossy({0.3f, 0.72f, 0.32f, 1}, 0.2f, 0.3f, "PlanetLand"));
 
   // Orbit circles: faint, cool, see-through.
-  add(Material::transparent({0.35f, 0.82f, 1.0f, 0.38f}, "OrbitCyan"));
-  add(Material::transparent({0.72f, 0.52f, 1.0f, 0.38f}, "OrbitViolet"));
-  add(Material::transparent({1.0f, 0.78f, 0.4f, 0.38f}, "OrbitAmber"));
+  add(Material::transparent({0.35f, 0.82f, 1.0f, 0.2f}, "OrbitCyan"));
+  add(Material::transparent({0.72f, 0.52f, 1.0f, 0.2f}, "OrbitViolet"));
+  add(Material::transparent({1.0f, 0.78f, 0.4f, 0.2f}, "OrbitAmber"));
 
   // Satellites and astronauts.
   add(glossy({0.95f, 0.76f, 0.3f, 1}, 0.75f, 0.4f, "SatelliteFoil"));
   add(glossy({0.8f, 0.83f, 0.88f, 1}, 0.7f, 0.4f, "SatelliteSilver"));
   add(glowing({0.14f, 0.26f, 0.66f, 1}, {0.05f, 0.12f, 0.35f, 1}, "SolarPanel", 0.9f));
   add(glossy({0.96f, 0.96f, 0.96f, 1}, 0.3f, 0.35f, "SuitWhite"));
-  add(glossy({1.0f, 0.55f, 0.16f, 1}, 0.3f, 0.35f, "SuitOrange"));
-  add(glossy({1.0f, 0.86f, 0.22f, 1}, 0.3f, 0.35f, "SuitYellow"));
-  add(glowing({0.95f, 0.7f, 0.2f, 1}, {0.35f, 0.22f, 0.02f, 1}, "Visor", 1.0f));
+  // Astronauts in cool suits with a blue glass visor, so nothing of theirs reads as a coin.
+  add(glossy({0.24f, 0.86f, 0.8f, 1}, 0.3f, 0.35f, "SuitTeal"));
+  add(glossy({0.74f, 0.6f, 1.0f, 1}, 0.3f, 0.35f, "SuitLilac"));
+  add(glowing({0.3f, 0.7f, 1.0f, 1}, {0.05f, 0.22f, 0.4f, 1}, "Visor", 1.0f));
   add(glossy({0.58f, 0.6f, 0.66f, 1}, 0.3f, 0.3f, "Backpack"));
 
   // Asteroids.
@@ -84,8 +85,9 @@ std::map<std::string, MaterialRef> build() {
   add(glossy({0.78f, 0.58f, 0.3f, 1}, 0.1f, 0.25f, "RockOchre"));
 
   // Collectibles.
-  add(glowing({0.95f, 0.6f, 0.08f, 1}, {0.24f, 0.1f, 0.0f, 1}, "CoinGold", 0.9f));
-  add(glowing({1.0f, 0.8f, 0.32f, 1}, {0.3f, 0.18f, 0.0f, 1}, "CoinRim", 0.9f));
+  // Coins glow gold by themselves and keep a dull highlight, so no spin angle washes them white.
+  add(glowing({0.95f, 0.6f, 0.08f, 1}, {0.45f, 0.24f, 0.0f, 1}, "CoinGold", 0.3f));
+  add(glowing({1.0f, 0.8f, 0.32f, 1}, {0.5f, 0.32f, 0.0f, 1}, "CoinRim", 0.3f));
   add(glowing({0.22f, 1.0f, 0.52f, 1}, {0.1f, 0.75f, 0.35f, 1}, "Boost", 0.6f));
   add(glowing({0.55f, 0.86f, 1.0f, 1}, {0.18f, 0.5f, 0.85f, 1}, "IceCrystal", 0.95f));
   add(glossy({0.17f, 0.17f, 0.2f, 1}, 0.85f, 0.7f, "BombShell"));

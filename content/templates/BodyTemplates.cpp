@@ -52,7 +52,9 @@ Builder sun(const std::string& colour) {
     GameObject& root = node(s, parent, "Sun" + colour);
     root.add<MeshRenderer>(m.sphere, bodyMaterial("Sun" + colour));
     shape(s, root, "Corona", m.sphere, ("SunCorona" + colour).c_str(), {}, {}, Vector3(1.3f));
-    shape(s, root, "Halo", m.sphere, ("SunHalo" + colour).c_str(), {}, {}, Vector3(1.85f));
+    // Two faint halos, wider and wider, so the glow falls off softly instead of ending at an edge.
+    shape(s, root, "Halo", m.sphere, ("SunHalo" + colour).c_str(), {}, {}, Vector3(1.9f));
+    shape(s, root, "OuterHalo", m.sphere, ("SunHalo" + colour).c_str(), {}, {}, Vector3(2.6f));
     return root;
   };
 }
@@ -181,7 +183,7 @@ GameObject& orbit(Scene& s, GameObject* parent) {
   GameObject& root = node(s, parent, "Orbit");
   auto& line = root.add<LineRenderer>();
   line.useWorldSpace = false;
-  line.setWidth(0.2f);
+  line.setWidth(0.1f);
   line.setMaterial(bodyMaterial("OrbitCyan"));
   line.sortingOrder = -10;  // under the bodies it circles
   return root;
@@ -207,9 +209,10 @@ GameObject& satellite(Scene& s, GameObject& group, const Vector3& at, float yaw)
   // The foil body, smaller than the collider that spans the panels.
   sat.add<MeshRenderer>(mergeMeshes({{m.box, {}, {}, {0.3f, 0.28f, 0.38f}}}),
                         bodyMaterial("SatelliteFoil"));
-  shape(s, sat, "Strut", m.box, "SatelliteSilver", {}, {}, {1.2f, 0.04f, 0.04f});
-  shape(s, sat, "PanelLeft", m.box, "SolarPanel", {-0.43f, 0, 0}, {}, {0.5f, 0.03f, 0.32f});
-  shape(s, sat, "PanelRight", m.box, "SolarPanel", {0.43f, 0, 0}, {}, {0.5f, 0.03f, 0.32f});
+  // Wide panels, so the satellite reads at game zoom.
+  shape(s, sat, "Strut", m.box, "SatelliteSilver", {}, {}, {1.2f, 0.07f, 0.07f});
+  shape(s, sat, "PanelLeft", m.box, "SolarPanel", {-0.43f, 0, 0}, {}, {0.5f, 0.06f, 0.42f});
+  shape(s, sat, "PanelRight", m.box, "SolarPanel", {0.43f, 0, 0}, {}, {0.5f, 0.06f, 0.42f});
   shape(s, sat, "Dish", m.cone, "SatelliteSilver", {0, 0.2f, 0.05f}, {180, 0, 0},
         {0.22f, 0.12f, 0.22f});
   sizeCue(s, sat, 0.78f);
