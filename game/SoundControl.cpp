@@ -1,9 +1,12 @@
 #include "game/SoundControl.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <random>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Rng.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Button.h"
@@ -21,6 +24,18 @@ bool storedOn(const char* key) {
 
 float storedVolume(const char* key) {
   return std::clamp(Settings::getInt(key, 100), 0, 100) / 100.0f;
+}
+
+// The run's track is drawn from a generator of its own, seeded from the system: a --seed makes the
+// flight repeat, not the music, and whether a build plays sound leaves the field's draws alone.
+Rng& musicDraws() {
+  static Rng rng = [] {
+    std::random_device rd;
+    const auto now =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return Rng((std::uint64_t(rd()) << 32) ^ rd() ^ now);
+  }();
+  return rng;
 }
 
 void storeVolume(const char* key, float volume) {
@@ -66,7 +81,8 @@ void SoundControl::PlaySound(const std::string& soundName) {
   } else if (soundName == "bgMusic") {
     AudioSource* s = inGameMusicSource.get();
     if (!s || music.empty()) return;
-    s->clip = music[static_cast<size_t>(Random::range(0, static_cast<int>(music.size())))];
+    s->clip = music[static_cast<size_t>(musicDraws().range(0, static_cast<int>(music.size())))];
+    if (s->clip) Log::line("sound: the run plays " + s->clip->name());
     s->play();
   } else if (soundName == "menu") {
     if (AudioSource* s = menuMusicSource.get()) s->play();

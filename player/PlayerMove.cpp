@@ -1,5 +1,8 @@
 #include "player/PlayerMove.h"
 
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
 #include "engine/frame/Engine.h"
@@ -91,7 +94,14 @@ void PlayerMove::FixedUpdate() {
   t.translate(t.forward() * moveSpeed * Engine::current().time.fixedDeltaTime, Space::World);
 }
 
+float PlayerMove::fireVolume() const {
+  const float level =
+      fireFullSpeed > 0.0f ? std::clamp(moveSpeed / fireFullSpeed, 0.0f, 1.0f) : 1.0f;
+  return fireQuietVolume + (1.0f - fireQuietVolume) * level * level;
+}
+
 void PlayerMove::Update() {
+  if (AudioSource* fire = gameObject().get<AudioSource>()) fire->clipVolume = fireVolume();
   if (isFreezed || !meteoriteModel) return;
   const float dt = Engine::current().time.deltaTime;
   meteoriteModel->transform().rotate(

@@ -89,6 +89,11 @@ class PlayerMove : public Behaviour {
   float velocityBoost = 0.0f;
   float transicionTime = 0.0f;
   float boostTime = 0.0f;
+  // The fire loop (the clip of the effect source on the meteor's object) follows moveSpeed: at
+  // fireQuietVolume when still, rising with the square of the speed to full at fireFullSpeed.
+  float fireFullSpeed = 17.0f;
+  float fireQuietVolume = 0.45f;
+  float fireVolume() const;
   Ref<ScorePopups> scorePopups;  // shows the "+N" of each smash; may be unset
 
   // Run time, built by the set-up and the effects.

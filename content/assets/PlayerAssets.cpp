@@ -55,6 +55,8 @@ void parsePlayer(AssetFields& f, PlayerSettings& s, PlayerMove& p) {
   p.velocityBoost = f.number("velocityBoost", 0.0f, 200.0f);
   p.transicionTime = f.number("transicionTime", 0.0f, 60.0f, true);
   p.boostTime = f.number("boostTime", 0.0f, 60.0f);
+  p.fireFullSpeed = f.number("fireFullSpeed", 0.0f, 200.0f, true);
+  p.fireQuietVolume = f.number("fireQuietVolume", 0.0f, 1.0f);
   f.finish();
 }
 

@@ -21,6 +21,9 @@ class AudioSource : public Component {
 
   ClipRef clip;
   float volume = 1.0f;  // 0..1; values outside are clamped when played
+  // A further 0..1 scale on the source's own clip only (an engine loop following the throttle),
+  // applied at once like volume; one-shots keep the source's volume alone.
+  float clipVolume = 1.0f;
   bool loop = false;
   bool mute = false;
   // Play `clip` every time the source becomes active in the hierarchy.

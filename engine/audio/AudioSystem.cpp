@@ -20,10 +20,17 @@ std::unique_ptr<AudioDevice> openOutput(AudioOutput output) {
   return card;
 }
 
-// The gain a source's own clip plays at: its volume, clamped, or nothing when muted.
+// The gain a source's one-shots play at (before their own scale): its volume, clamped, or nothing
+// when muted.
 float gainOf(const AudioSource& s) {
   if (s.mute || !(s.volume > 0.0f)) return 0.0f;  // NaN reads as silent too
   return std::min(s.volume, 1.0f);
+}
+
+// The gain of the source's own clip: the same, scaled by its clip volume.
+float ownGainOf(const AudioSource& s) {
+  if (!(s.clipVolume > 0.0f)) return 0.0f;
+  return gainOf(s) * std::min(s.clipVolume, 1.0f);
 }
 
 bool audible(const AudioSource& s) {
@@ -60,7 +67,7 @@ void AudioSystem::lateUpdate() {
       playing_.erase(playing_.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    applyGain(p, gainOf(*s));
+    applyGain(p, *s);
     ++i;
   }
 }
@@ -77,11 +84,11 @@ void AudioSystem::setHeld(bool held) {
 
 void AudioSystem::play(AudioSource& source) {
   if (!mayPlay(source, source.clip)) return;
-  note(AudioEvent::Kind::Play, source, source.clip, gainOf(source));
+  note(AudioEvent::Kind::Play, source, source.clip, ownGainOf(source));
   Playing& p = entry(source);
-  applyGain(p, gainOf(source));
+  applyGain(p, source);
   if (p.own) device_->stop(p.own);
-  p.own = device_->start(source.clip, p.gain, source.loop);
+  p.own = device_->start(source.clip, p.ownGain, source.loop);
 }
 
 void AudioSystem::playOneShot(AudioSource& source, ClipRef clip, float volumeScale) {
@@ -89,7 +96,7 @@ void AudioSystem::playOneShot(AudioSource& source, ClipRef clip, float volumeSca
   const float scale = volumeScale > 0.0f ? volumeScale : 0.0f;
   note(AudioEvent::Kind::PlayOneShot, source, clip, std::min(source.volume, 1.0f) * scale);
   Playing& p = entry(source);
-  applyGain(p, gainOf(source));
+  applyGain(p, source);
   // A scale above 1 may lift a quiet source but never past full volume.
   const VoiceId voice = device_->start(std::move(clip), std::min(p.gain * scale, 1.0f), false);
   if (voice) p.oneShots.push_back({voice, scale});
@@ -160,13 +167,19 @@ AudioSystem::Playing& AudioSystem::entry(AudioSource& source) {
   Playing& p = playing_.emplace_back();
   p.source = Ref<AudioSource>(source);
   p.gain = gainOf(source);
+  p.ownGain = ownGainOf(source);
   return p;
 }
 
-void AudioSystem::applyGain(Playing& p, float gain) {
+void AudioSystem::applyGain(Playing& p, const AudioSource& source) {
+  const float own = ownGainOf(source);
+  if (own != p.ownGain) {
+    p.ownGain = own;
+    if (p.own) device_->setGain(p.own, own);
+  }
+  const float gain = gainOf(source);
   if (gain == p.gain) return;
   p.gain = gain;
-  if (p.own) device_->setGain(p.own, gain);
   for (const OneShot& o : p.oneShots)
     device_->setGain(o.voice, std::min(gain * o.scale, 1.0f));
 }

@@ -64,7 +64,8 @@ class AudioSystem : public EngineSystem {
     Ref<AudioSource> source;
     VoiceId own = 0;
     std::vector<OneShot> oneShots;
-    float gain = 0.0f;  // the source's gain last applied to its voices
+    float gain = 0.0f;     // the source's gain last applied to its one-shots
+    float ownGain = 0.0f;  // and to its own clip
   };
 
   void play(AudioSource& source);
@@ -80,7 +81,7 @@ class AudioSystem : public EngineSystem {
   Playing* find(const AudioSource& source);
   const Playing* find(const AudioSource& source) const;
   Playing& entry(AudioSource& source);
-  void applyGain(Playing& p, float gain);
+  void applyGain(Playing& p, const AudioSource& source);
   void silence(Playing& p);
   void forget(const AudioSource& source);
 

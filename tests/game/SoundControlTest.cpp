@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Rng.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -108,9 +109,15 @@ TEST_F(SoundControlTest, NamedSoundsPlayOnTheirSourcesAndOtherNamesDoNothing) {
 
 TEST_F(SoundControlTest, RunMusicIsOneOfTheTracksFromItsStart) {
   Launch game;
+  Random::seed(7);
+  const int firstDraw = Random::range(0, 1 << 30);
   int seen[2] = {0, 0};
   for (int i = 0; i < 60; ++i) {
+    // Every run seeded alike, as with --seed: the track still varies, and the music takes
+    // nothing from the draws the field makes.
+    Random::seed(7);
     game.control->PlaySound("bgMusic");
+    EXPECT_EQ(Random::range(0, 1 << 30), firstDraw);
     const std::string& name = game.source("InGameMusic").clip->name();
     ASSERT_TRUE(name == "run1" || name == "run2") << name;
     ++seen[name == "run2"];

@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "game/SoundControl.h"
 #include "tests/player/RunFixture.h"
 
@@ -159,6 +160,33 @@ TEST_F(EffectsTest, RemainsShrinkInTheirStepCounts) {
   EXPECT_FALSE(copy);
   ASSERT_EQ(fracture.size(), 4u);
   EXPECT_NEAR(fracture[3], 0.52f, 1e-5f);
+}
+
+TEST_F(EffectsTest, FireLoopFollowsTheSpeed) {
+  PlayerMove& p = meteor(1.0f, 10.0f);
+  auto& audio = engine.addSystem<AudioSystem>(AudioOutput::Silent);
+  AudioSource& fire = p.gameObject().add<AudioSource>();
+  fire.clip = std::make_shared<AudioClip>("fire", 1000, 1, std::vector<float>(1000, 0.1f));
+  fire.loop = true;
+  fire.volume = 0.5f;
+  fire.play();
+  fire.playOneShot(fire.clip);  // an effect over the loop keeps the source's volume
+  p.fireFullSpeed = 20.0f;
+  p.fireQuietVolume = 0.2f;
+  struct Case {
+    float speed, gain;
+  } cases[] = {{0.0f, 0.1f}, {10.0f, 0.2f}, {20.0f, 0.5f}, {30.0f, 0.5f}, {-5.0f, 0.1f}};
+  for (const Case& c : cases) {
+    p.moveSpeed = c.speed;
+    engine.runFrame(1.0f / 60.0f);
+    EXPECT_NEAR(audio.recorder()->gainOf(1), c.gain, 1e-5f) << "speed " << c.speed;
+    EXPECT_FLOAT_EQ(audio.recorder()->gainOf(2), 0.5f) << "speed " << c.speed;
+  }
+  // A boost is heard: the roar rises over the cruise.
+  p.moveSpeed = 10.0f;
+  p.startRoutine(p.DarVelocidad());
+  play(0.5);
+  EXPECT_GT(audio.recorder()->gainOf(1), 0.2f);
 }
 
 // A meteor frozen and then swallowed once came alive again at the thaw; the bomb it then met

@@ -149,6 +149,26 @@ TEST_F(AudioSourceTest, VolumeChangesReachPlayingVoicesAndAreClamped) {
   }
 }
 
+TEST_F(AudioSourceTest, ClipVolumeScalesTheOwnClipOnly) {
+  source.clip = music;
+  source.volume = 0.8f;
+  source.clipVolume = 0.5f;
+  source.play();  // starts at the scaled gain, before any frame applies it
+  EXPECT_FLOAT_EQ(device.gainOf(1), 0.4f);
+  source.playOneShot(coin, 0.5f);
+  struct Case {
+    float volume, clipVolume, own, once;
+  };
+  for (const Case& c : {Case{0.8f, 0.25f, 0.2f, 0.4f}, Case{1.0f, 4.0f, 1.0f, 0.5f},
+                        Case{0.6f, -1.0f, 0.0f, 0.3f}, Case{0.6f, std::nanf(""), 0.0f, 0.3f}}) {
+    source.volume = c.volume;
+    source.clipVolume = c.clipVolume;
+    engine.runFrame(0.01f);
+    EXPECT_FLOAT_EQ(device.gainOf(1), c.own) << "clip volume " << c.clipVolume;
+    EXPECT_FLOAT_EQ(device.gainOf(2), c.once) << "clip volume " << c.clipVolume;
+  }
+}
+
 TEST_F(AudioSourceTest, SoundsKeepRealTimeWhateverTheTimeScale) {
   source.clip = coin;
   engine.time.timeScale = 0.0f;  // the game is paused; its clicks and music are not
