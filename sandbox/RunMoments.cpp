@@ -52,13 +52,13 @@ void MomentDirector::Update() {
 }
 
 void registerRunMoments() {
-  for (const char* moment : {"Smash", "Freeze", "Lost", "Level", "Swallow", "Danger"}) {
+  for (const char* moment : {"Smash", "Freeze", "Lost", "Level", "Swallow", "Danger", "Opening"}) {
     const std::string name = moment;
     Scene::registerBuilder("Moment:" + name, [name](Scene& s) {
       GeneralGameControl::haveLost = true;  // straight into a run
       if (!GeneralGameControl::playerData) GeneralGameControl::playerData = PlayerData(0, 0, true);
       content::buildMainScene(s);
-      s.create("MomentDirector").add<MomentDirector>().moment = name;
+      if (templateOf(name)) s.create("MomentDirector").add<MomentDirector>().moment = name;
     });
   }
 }
