@@ -64,8 +64,8 @@ GameObject& buildLostMenu(Scene& s, GeneralGameControl& ctrl, const ScreenContex
 
   label(s, rect(s, body, "ScoreCaption", kTopCentre, {0, -280}, {600, 50}), "Text", "SCORE", 38,
         kMuted);
-  lost.scoreLabel = label(s, rect(s, body, "Score", kTopCentre, {0, -320}, {700, 150}), "ScoreText",
-                          "0", 130, kInk);
+  lost.scoreLabel = label(s, rect(s, body, "Score", kTopCentre, {0, -320}, {700, 150}),
+                          "LostScoreText", "0", 130, kInk);
   GameObject& coins = rect(s, body, "Coins", kTopCentre, {0, -480}, {360, 90});
   coinMark(s, coins, "Coin", {0, 0.5f}, {20, 0}, 72);
   lost.coinsLabel = label(s, rect(s, coins, "Count", {0, 0.5f}, {110, 0}, {240, 90}), "CoinsText",

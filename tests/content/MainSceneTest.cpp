@@ -1,12 +1,16 @@
 // The main scene's start-up: what it needs from the assets and the templates is found there, once.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 
 #include "content/Content.h"
 #include "content/assets/AssetFields.h"
 #include "content/assets/CharacterAssets.h"
 #include "content/scenes/MainScene.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "player/PlayerMove.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/game/GameTestSupport.h"
@@ -66,6 +70,29 @@ TEST_F(MainSceneTest, TheMeteorFliesWithTheFilesTunables) {
   ASSERT_TRUE(meteor->expConf);
   EXPECT_EQ(meteor->expConf->colors.size(), doc.at("explosion").at("colors").size());
   EXPECT_FLOAT_EQ(player->transform().localScale().x, file.at("scale").get<float>());
+}
+
+// Scripts and tests press and read the screens' buttons, toggles and labels by object name, so no
+// two of them may share one (a "Text", or a button's caption "Label", is read through its named
+// parent). The shop's cards repeat their parts under a numbered card of their own.
+TEST_F(MainSceneTest, EveryButtonToggleAndNamedLabelHasANameOfItsOwn) {
+  const TempConfigDir settings;
+  content::registerAll(scene);
+  scene.loadSceneNow(content::kMainScene);
+  std::map<std::string, int> seen;
+  const std::function<void(const GameObject&, bool)> walk = [&](const GameObject& o, bool card) {
+    const bool inCard = card || o.name().rfind("ShopItem", 0) == 0;
+    const bool named =
+        o.get<Selectable>() || (o.get<Text>() && o.name() != "Text" && o.name() != "Label");
+    if (named && !inCard) ++seen[o.name()];
+    for (const GameObject* c : o.children())
+      walk(*c, inCard);
+  };
+  for (const GameObject* root : scene.roots())
+    walk(*root, false);
+  ASSERT_GT(seen.count("PlayButton"), 0u);
+  for (const auto& [name, count] : seen)
+    EXPECT_EQ(count, 1) << name;
 }
 
 }  // namespace

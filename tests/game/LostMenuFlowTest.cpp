@@ -49,7 +49,7 @@ class LostMenuFlowTest : public ::testing::Test {
     o.get<Button>()->press();
     frames(1);
   }
-  // A label of the loss menu (the HUD has a "ScoreText" of its own).
+  // A label of the loss menu.
   std::string lost(const char* name) {
     GameObject* o = find("LostMenu").findChild(name);
     if (!o) throw std::runtime_error(std::string("no loss menu label ") + name);
@@ -79,7 +79,7 @@ TEST_F(LostMenuFlowTest, ABombOpensTheLossMenuWithTheRunAndItsWaysOut) {
   dieByBomb();
   EXPECT_EQ(engine.time.timeScale, 0.0f);
   EXPECT_FALSE(shown("PauseButton"));
-  EXPECT_EQ(lost("ScoreText"), "64");
+  EXPECT_EQ(lost("LostScoreText"), "64");
   EXPECT_EQ(lost("CoinsText"), "5");
   EXPECT_EQ(lost("BestText"), "Best 64");
   EXPECT_TRUE(shown("NewBest"));
