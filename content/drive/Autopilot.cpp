@@ -16,12 +16,12 @@ namespace orb::content {
 
 namespace {
 
-constexpr float kKills = -100.0f;
 constexpr double kReaction = 0.4;   // seconds on a screen before pressing anything
 constexpr int kPressCooldown = 15;  // frames
 
-// What a body is worth to fly into, by its tag; 0 for what does not matter.
-float worth(const GameObject& o, float meteorSize) {
+}  // namespace
+
+float Autopilot::worth(const GameObject& o, float meteorSize) {
   const std::string& tag = o.tag();
   if (tag == "CompletePlanet" || tag == "Satellite") {
     const std::optional<float> need = PlayerMove::smashThreshold(o);
@@ -35,6 +35,8 @@ float worth(const GameObject& o, float meteorSize) {
   if (tag == "Bomb" || tag == "BlackHole" || tag == "MeteorEnemy") return kKills;
   return 0.0f;
 }
+
+namespace {
 
 float worldRadius(const GameObject& o, const Collider& c) {
   const ColliderGeometry g = c.geometry();

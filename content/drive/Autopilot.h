@@ -16,6 +16,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Rng.h"
 
+namespace orb {
+class GameObject;
+}
+
 namespace orb::content {
 
 struct AutopilotSettings {
@@ -44,6 +48,10 @@ class Autopilot : public Agent {
   // The heading change (degrees, positive to the right) it would steer for, given what it sees.
   static float chooseTurn(const std::vector<Sight>& seen, Vector2 position, float heading,
                           float speed, float ownRadius, const AutopilotSettings& settings);
+  // What a body is worth to fly into for a meteor of that size, by its tag: > 0 to smash or pick
+  // up, < 0 to keep away from (kKills for what kills), 0 for what does not matter.
+  static float worth(const GameObject& body, float meteorSize);
+  static constexpr float kKills = -100.0f;
 
  private:
   void menus(Engine& engine, const std::string& screen, DrivenInput& hands);

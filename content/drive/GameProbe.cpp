@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "content/drive/Autopilot.h"
 #include "content/screens/AdOverlay.h"
 #include "engine/core/Paths.h"
 #include "engine/frame/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/GeneralGameControl.h"
@@ -60,6 +62,32 @@ const std::vector<std::string>& GameProbe::screenNames() {
   static const std::vector<std::string> names = {"menu",  "tutorial", "run",     "paused",  "lost",
                                                  "claim", "shop",     "options", "credits", "ad"};
   return names;
+}
+
+GameProbe::InView GameProbe::inView() {
+  InView seen;
+  const Camera* cam = camera();
+  const PlayerMove* meteor = PlayerMove::flying();
+  if (!cam || !meteor || !cam->gameObject().activeInHierarchy()) return seen;
+  const CameraView view = cam->view();
+  const float size = meteor->size();
+  std::vector<const GameObject*> stack(engine_.scene.roots().begin(), engine_.scene.roots().end());
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->alive() || !o->activeSelf()) continue;
+    for (const GameObject* c : o->children())
+      stack.push_back(c);
+    const Collider* collider = o->get<Collider>();
+    if (!collider || !collider->enabled || o == &meteor->gameObject()) continue;
+    const float value = Autopilot::worth(*o, size);
+    if (value == 0.0f) continue;
+    const Vector3 v = view.worldToViewportPoint(o->transform().position());
+    if (v.z <= 0.0f || v.x < 0.0f || v.x > 1.0f || v.y < 0.0f || v.y > 1.0f) continue;
+    ++seen.bodies;
+    if (value > 0.0f) ++seen.toChase;
+  }
+  return seen;
 }
 
 void GameProbe::refresh() {
@@ -166,6 +194,9 @@ std::string GameProbe::dumpLine(std::string_view event, std::string_view detail)
     s += ",\"x\":null,\"z\":null,\"heading\":null";
   }
   s += ",\"objects\":" + std::to_string(engine_.scene.objectCount());
+  const InView seen = inView();
+  s +=
+      ",\"inView\":" + std::to_string(seen.bodies) + ",\"toChase\":" + std::to_string(seen.toChase);
   s += "}";
   return s;
 }

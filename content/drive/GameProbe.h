@@ -10,11 +10,13 @@
 //   {"t":UNSCALED_SECONDS,"frame":N,"screen":NAME,"event":NAME|null,["cause":TAG,]
 //    "score":N,"runScore":N|null,"runCoins":N|null,"best":N|null,"balance":N|null,"level":N,
 //    "alive":BOOL|null,"timeScale":F,"fov":F|null,"character":N,"x":F|null,"z":F|null,
-//    "heading":F|null,"objects":N}
+//    "heading":F|null,"objects":N,"inView":N,"toChase":N}
 // score is the meteor's score of the level, runScore and runCoins the working record's, best and
 // balance the saved record's (or the record that waits to be saved), x, z and heading the
 // meteor's (null while no meteor has been set up in the scene). "cause" comes with "die" only:
-// the tag of what killed the meteor.
+// the tag of what killed the meteor. inView counts the bodies on screen that matter to the meteor
+// (what it can smash or pick up, and what would kill it), toChase those it can smash or pick up;
+// both 0 while no meteor flies.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +41,12 @@ class GameProbe {
   static const std::vector<std::string>& screenNames();
   std::string screen();
   std::string dumpLine(std::string_view event, std::string_view detail);
+
+  struct InView {
+    int bodies = 0;
+    int toChase = 0;
+  };
+  InView inView();
 
   // The scene's controller and camera; null outside a game scene.
   GeneralGameControl* control();
