@@ -32,7 +32,7 @@
 namespace orb::test {
 namespace {
 
-class GameFlowTest : public ::testing::Test {
+class GameFlowTest : public ByNameTest {
  protected:
   GameFlowTest() : data_(freshTempDir("flow")) { Paths::setDataDirOverride(data_); }
   ~GameFlowTest() override {
@@ -57,30 +57,9 @@ class GameFlowTest : public ::testing::Test {
     content::registerAll(engine_->scene);
     engine_->scene.loadSceneNow(content::kMainScene);
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_->runFrame(1.0f / 60.0f);
-  }
-  GameObject& find(const char* name) {
-    GameObject* o = engine_->scene.find(name);
-    if (!o) throw std::runtime_error(std::string("no object named ") + name);
-    return *o;
-  }
-  bool shown(const char* name) {
-    GameObject* o = engine_->scene.find(name);
-    return o && o->activeInHierarchy();
-  }
-  // Presses a button the player can see, then lets a frame pass.
-  void press(const char* name) {
-    GameObject& o = find(name);
-    ASSERT_TRUE(o.activeInHierarchy()) << name << " is not on screen";
-    o.get<Button>()->press();
-    frames(1);
-  }
-  std::string text(const char* name) { return find(name).get<Text>()->text; }
+  Engine& game() override { return *engine_; }
   float timeScale() const { return engine_->time.timeScale; }
   Input& input() { return engine_->input; }
-  GeneralGameControl& ctrl() { return *find("GameControl").get<GeneralGameControl>(); }
   static std::optional<PlayerData> stored() {
     auto r = SaveSystem::LoadData<PlayerData>("player.dta");
     return r ? r.value() : std::nullopt;

@@ -19,7 +19,7 @@
 namespace orb::test {
 namespace {
 
-class LostMenuFlowTest : public ::testing::Test {
+class LostMenuFlowTest : public ByNameTest {
  protected:
   LostMenuFlowTest() {
     GeneralGameControl::playerData.reset();
@@ -30,43 +30,12 @@ class LostMenuFlowTest : public ::testing::Test {
   }
   ~LostMenuFlowTest() override { PlayerMove::score = 0; }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine.runFrame(1.0f / 60.0f);
-  }
-  GameObject& find(const char* name) {
-    GameObject* o = engine.scene.find(name);
-    if (!o) throw std::runtime_error(std::string("no object named ") + name);
-    return *o;
-  }
-  bool shown(const char* name) {
-    GameObject* o = engine.scene.find(name);
-    return o && o->activeInHierarchy();
-  }
-  void press(const char* name) {
-    GameObject& o = find(name);
-    ASSERT_TRUE(o.activeInHierarchy()) << name << " is not on screen";
-    o.get<Button>()->press();
-    frames(1);
-  }
+  Engine& game() override { return engine; }
   // A label of the loss menu.
   std::string lost(const char* name) {
     GameObject* o = find("LostMenu").findChild(name);
     if (!o) throw std::runtime_error(std::string("no loss menu label ") + name);
     return o->get<Text>()->text;
-  }
-  // Puts a copy of the template a little ahead of the meteor, in its path.
-  void ahead(const char* name, float scale = 1.0f) {
-    const Transform& m = PlayerMove::flying()->transform();
-    GameObject& copy = engine.scene.instantiate(*engine.scene.findTemplate(name),
-                                                m.position() + m.forward() * 2.5f, Quaternion());
-    copy.transform().setLocalScale(scale);
-  }
-  void dieByBomb() {
-    ahead("Bomb");
-    for (int i = 0; i < 600 && !shown("LostMenu"); ++i)
-      frames(1);
-    ASSERT_TRUE(shown("LostMenu"));
   }
 
   StraightIntoRun run;  // before the engine: the scene loads straight into a run
@@ -84,11 +53,9 @@ TEST_F(LostMenuFlowTest, ABombOpensTheLossMenuWithTheRunAndItsWaysOut) {
   EXPECT_EQ(lost("BestText"), "Best 64");
   EXPECT_TRUE(shown("NewBest"));
   // No advertisement is loaded in this scene: both buttons are greyed out and say why.
-  EXPECT_FALSE(find("ExtraLifeAdButton").get<Button>()->interactable);
-  EXPECT_FALSE(find("DoubleCoinsAdButton").get<Button>()->interactable);
-  EXPECT_EQ(
-      find("ExtraLifeAdButton").parent()->findChild("Reason")->findChild("Text")->get<Text>()->text,
-      "no ad ready");
+  EXPECT_FALSE(offered("ExtraLifeAdButton"));
+  EXPECT_FALSE(offered("DoubleCoinsAdButton"));
+  EXPECT_EQ(reason("ExtraLifeAdButton"), "no ad ready");
 
   press("LostRestartButton");
   frames(2);

@@ -25,7 +25,7 @@ namespace orb::test {
 namespace {
 
 // Loads take two seconds of a clock the test moves and always fill.
-class RewardRoadTest : public ::testing::Test {
+class RewardRoadTest : public ByNameTest {
  protected:
   RewardRoadTest() {
     AdManager::resetStatics();
@@ -51,8 +51,9 @@ class RewardRoadTest : public ::testing::Test {
     PlayerMove::score = 0;
   }
 
+  Engine& game() override { return engine; }
   // Each frame followed by what the network delivers by then.
-  void frames(int n) {
+  void frames(int n) override {
     for (int i = 0; i < n; ++i) {
       engine.runFrame(1.0f / 60.0f);
       network_->waitIdle();
@@ -63,35 +64,6 @@ class RewardRoadTest : public ::testing::Test {
     network_->wake();
     network_->waitIdle();
     frames(1);
-  }
-  GameObject& find(const char* name) {
-    GameObject* o = engine.scene.find(name);
-    if (!o) throw std::runtime_error(std::string("no object named ") + name);
-    return *o;
-  }
-  bool shown(const char* name) {
-    GameObject* o = engine.scene.find(name);
-    return o && o->activeInHierarchy();
-  }
-  void press(const char* name) {
-    GameObject& o = find(name);
-    ASSERT_TRUE(o.activeInHierarchy()) << name << " is not on screen";
-    ASSERT_TRUE(o.get<Button>()->interactable) << name << " is greyed out";
-    o.get<Button>()->press();
-    frames(1);
-  }
-  GeneralGameControl& ctrl() { return *find("GameControl").get<GeneralGameControl>(); }
-  bool offered(const char* button) { return find(button).get<Button>()->interactable; }
-  std::string reason(const char* button) {
-    return find(button).parent()->findChild("Reason")->findChild("Text")->get<Text>()->text;
-  }
-  void dieByBomb() {
-    const Transform& m = PlayerMove::flying()->transform();
-    engine.scene.instantiate(*engine.scene.findTemplate("Bomb"), m.position() + m.forward() * 2.5f,
-                             Quaternion());
-    for (int i = 0; i < 600 && !shown("LostMenu"); ++i)
-      frames(1);
-    ASSERT_TRUE(shown("LostMenu"));
   }
   // Presses the advertisement button, lets the card count for `watched` seconds, closes it.
   void watch(const char* button, float watched) {

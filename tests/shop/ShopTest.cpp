@@ -46,7 +46,7 @@ bool noteCharacterWrite(const std::filesystem::path& temp) {
   return true;
 }
 
-class ShopTest : public ::testing::Test {
+class ShopTest : public ByNameTest {
  protected:
   ShopTest() : data_(freshTempDir("shop")) { Paths::setDataDirOverride(data_); }
   ~ShopTest() override {
@@ -95,26 +95,7 @@ class ShopTest : public ::testing::Test {
     frames(1);
   }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_->runFrame(1.0f / 60.0f);
-  }
-  GameObject& find(const std::string& name) {
-    GameObject* o = engine_->scene.find(name);
-    if (!o) throw std::runtime_error("no object named " + name);
-    return *o;
-  }
-  bool shown(const std::string& name) {
-    GameObject* o = engine_->scene.find(name);
-    return o && o->activeInHierarchy();
-  }
-  void press(const std::string& name) {
-    GameObject& o = find(name);
-    ASSERT_TRUE(o.activeInHierarchy()) << name << " is not on screen";
-    o.get<Button>()->press();
-    frames(1);
-  }
-  std::string text(const std::string& name) { return find(name).get<Text>()->text; }
+  Engine& game() override { return *engine_; }
   int clicks() {
     const NullAudioDevice& rec = *engine_->system<AudioSystem>()->recorder();
     return rec.count(AudioEvent::Kind::Play, "click") +
