@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -139,6 +140,9 @@ struct SimulatedAdNetwork::Core : std::enable_shared_from_this<SimulatedAdNetwor
   bool stopping = false;
   bool initialized = false;
   int loads = 0;
+  // Loads so far of each ad unit: a flaky network fails and fills every unit in turn, whatever
+  // order the units' loads come in.
+  std::map<std::string, int, std::less<>> unitLoads;
   std::mt19937_64 rng;
   // Set and cleared by the network on the logic thread; read there only (show()).
   SimulatedAdNetwork* owner = nullptr;
@@ -176,7 +180,8 @@ class SimulatedAdNetwork::Ad : public RewardedAd, public std::enable_shared_from
     bool fill = true;
     {
       std::lock_guard lock(core->mutex);
-      const int index = core->loads++;
+      ++core->loads;
+      const int index = core->unitLoads[adUnitId_]++;
       const Options& o = core->options;
       switch (o.mode) {
         case AdNetworkMode::Normal: {

@@ -8,7 +8,7 @@
 //   normal   loads take minLoadSeconds..maxLoadSeconds and fill at fillRate (1-3 s, 90 %)
 //   instant  loads complete at once and always fill
 //   never    every load fails
-//   flaky    every other load fails, starting with the first
+//   flaky    every other load of each ad unit fails, starting with its first
 //
 // Showing: show() of a loaded advertisement puts it on the screen. The overlay drives it on the
 // logic thread: advance() by the real frame time, secondsLeft() for its countdown, closeAd() for

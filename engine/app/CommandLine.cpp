@@ -65,7 +65,7 @@ std::string usage() {
          "  --window-size WxH   window size (default 540x960)\n"
          "  --ads MODE          the local ad network: normal (loads take 1-3 s, 90 % fill),\n"
          "                      instant, never (no ad ever loads) or flaky (every other load\n"
-         "                      fails); default: \"mode\" in assets/ads.json\n"
+         "                      of each ad fails); default: \"mode\" in assets/ads.json\n"
          "  --script FILE       play the timed commands of FILE (see the README's Scripts)\n"
          "  --dump FILE         write state lines (JSON) to FILE: one per second and one per "
          "event\n"

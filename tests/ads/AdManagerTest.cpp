@@ -201,7 +201,7 @@ TEST_F(AdManagerTest, FlakyModeRecoversAndALoadedAdIsNeverRequestedAgain) {
   settle(240, 0.25f);  // 60 s
   EXPECT_TRUE(manager().RewardedAdIsLoaded("ExtraLife"));
   EXPECT_TRUE(manager().RewardedAdIsLoaded("DoubleCoins"));
-  // DoubleCoins fails, ExtraLife loads, the retry fails, the next one loads.
+  // Each ad's first load fails and its retry loads.
   EXPECT_EQ(net().loadsRequested(), 4);
   load();
   settle(400, 0.25f);

@@ -62,10 +62,12 @@ TEST_F(SimulatedAdNetworkTest, NormalLoadsTakeOneToThreeSecondsAndFillNineInTen)
   EXPECT_LT(filled, 195);
 }
 
-TEST_F(SimulatedAdNetworkTest, ModesDecideEachLoad) {
+// Each of the two ad units loads four times, their loads taking turns: a flaky network fails and
+// fills each unit in turn, so neither waits for ever while the other always fills.
+TEST_F(SimulatedAdNetworkTest, ModesDecideEachLoadOfEachAdUnit) {
   struct Case {
     AdNetworkMode mode;
-    std::vector<bool> loaded;  // of four loads in a row
+    std::vector<bool> loaded;  // of each unit's four loads
   };
   const Case cases[] = {
       {AdNetworkMode::Instant, {true, true, true, true}},
@@ -74,15 +76,19 @@ TEST_F(SimulatedAdNetworkTest, ModesDecideEachLoad) {
   };
   for (const Case& c : cases) {
     SimulatedAdNetwork& n = network(c.mode);
-    std::vector<bool> loaded;
+    const char* const units[] = {"ExtraLife", "DoubleCoins"};
+    std::vector<bool> loaded[2];
     for (int i = 0; i < 4; ++i) {
-      auto ad = n.createRewardedAd("unit");
-      ad->load({});
-      n.waitIdle();  // no time passes: these modes answer at once
-      loaded.push_back(ad->isLoaded());
+      for (int u = 0; u < 2; ++u) {
+        auto ad = n.createRewardedAd(units[u]);
+        ad->load({});
+        n.waitIdle();  // no time passes: these modes answer at once
+        loaded[u].push_back(ad->isLoaded());
+      }
     }
-    EXPECT_EQ(loaded, c.loaded) << adNetworkModeName(c.mode);
-    EXPECT_EQ(n.loadsRequested(), 4);
+    for (int u = 0; u < 2; ++u)
+      EXPECT_EQ(loaded[u], c.loaded) << adNetworkModeName(c.mode) << " " << units[u];
+    EXPECT_EQ(n.loadsRequested(), 8);
   }
 }
 
