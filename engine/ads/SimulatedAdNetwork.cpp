@@ -337,6 +337,12 @@ void SimulatedAdNetwork::closeAd() {
 
 void SimulatedAdNetwork::wake() {
 #if ORBITFALL_AD_THREAD
+  {
+    // Driven runs wake the worker after every frame; with nothing due that would only cost two
+    // thread switches a frame. A busy worker looks at the queue again before it sleeps.
+    std::lock_guard lock(core_->mutex);
+    if (core_->busy || core_->tasks.empty() || core_->tasks.front().due > core_->now()) return;
+  }
   core_->wakeUp.notify_all();
 #else
   core_->runDue();
