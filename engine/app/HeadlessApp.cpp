@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/app/CommandLine.h"
+#include "engine/render/RenderSystem.h"
 
 namespace orb {
 
@@ -16,6 +17,8 @@ std::string RunSummary::line() const {
 
 RunSummary runHeadless(Engine& engine, const HeadlessRun& run, FrameDriver* driver) {
   RunSummary s;
+  // Nothing draws here: particles need not move (what decides their ends still runs).
+  if (RenderSystem* rs = engine.system<RenderSystem>()) rs->setDrawing(false);
   const auto start = std::chrono::steady_clock::now();
   // The command line keeps seconds within range; anything else runs no frame rather than a
   // conversion the language leaves undefined.

@@ -22,7 +22,7 @@ struct RunSummary {
   std::string line() const;
 };
 
-// driver: may be null.
+// driver: may be null. Drawing is off in the RenderSystem for the run (nothing draws).
 RunSummary runHeadless(Engine& engine, const HeadlessRun& run, FrameDriver* driver = nullptr);
 
 }  // namespace orb

@@ -143,6 +143,11 @@ void ParticleSystem::spawn(const Matrix4& emitter, float age) {
   float size = main.startSize.pick(rng);
   const Color color = main.startColor.pick(rng);
   if (lifetime <= age) return;  // born and gone within this frame
+  if (!s.drawn) {
+    s.age.push_back(age);
+    s.lifetime.push_back(lifetime);
+    return;
+  }
   Vector3 pos = smp.position, vel = smp.direction * speed;
   if (main.simulationSpace == SimulationSpace::World) {
     pos = Vector3(emitter * Vector4(pos, 1.0f));
@@ -167,6 +172,13 @@ void ParticleSystem::spawn(const Matrix4& emitter, float age) {
 void ParticleSystem::kill(size_t i) {
   State& s = state_;
   const size_t last = s.age.size() - 1;
+  if (!s.drawn) {
+    s.age[i] = s.age[last];
+    s.lifetime[i] = s.lifetime[last];
+    s.age.pop_back();
+    s.lifetime.pop_back();
+    return;
+  }
   if (i != last) {
     s.position[i] = s.position[last];
     s.velocity[i] = s.velocity[last];
@@ -183,7 +195,7 @@ void ParticleSystem::kill(size_t i) {
   s.color.pop_back();
 }
 
-void ParticleSystem::integrate(float dt, const Matrix4& m) {
+void ParticleSystem::ageParticles(float dt) {
   State& s = state_;
   for (size_t i = 0; i < s.age.size();) {
     s.age[i] += dt;
@@ -193,6 +205,12 @@ void ParticleSystem::integrate(float dt, const Matrix4& m) {
     }
     ++i;
   }
+}
+
+void ParticleSystem::integrate(float dt, const Matrix4& m) {
+  State& s = state_;
+  ageParticles(dt);
+  if (!s.drawn) return;
   const size_t n = s.age.size();
   const ParticleVelocity& v = velocityOverLifetime;
   if (v.enabled && v.drag > 0.0f) {
@@ -270,8 +288,19 @@ void ParticleSystem::emitBursts(float runFrom, float runTo, const Matrix4& m,
   }
 }
 
-bool ParticleSystem::simulate(float seconds) {
+bool ParticleSystem::simulate(float seconds, bool drawn) {
   State& s = state_;
+  if (s.drawn && !drawn) {
+    // What only drawing reads goes; the ages and lifetimes stay paired as they were.
+    s.position.clear();
+    s.velocity.clear();
+    s.size.clear();
+    s.color.clear();
+    s.lo = s.hi = Vector3(0.0f);
+  } else if (!s.drawn && drawn) {
+    clear();  // nothing knows where the undrawn ones are
+  }
+  s.drawn = drawn;
   if (!isAlive()) {
     if (!s.played) return false;
     s.played = false;  // ended (stopped, or its last particle died before this step)

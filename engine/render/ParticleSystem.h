@@ -128,8 +128,10 @@ class ParticleSystem : public Renderer {
   float time() const { return state_.time; }
 
   // Advances by `seconds` (before simulationSpeed). Returns true once, when the system ends
-  // (the caller runs the stop action).
-  bool simulate(float seconds);
+  // (the caller runs the stop action). Undrawn (nothing will ask where its particles are, as
+  // headless), a system keeps only each particle's age and lifetime: it makes the same draws and
+  // ends on the same step, without moving particles nobody sees.
+  bool simulate(float seconds, bool drawn = true);
 
   // Particle i (0 .. particleCount()-1), as drawn now.
   Vector3 particlePosition(int i) const;  // world space
@@ -173,6 +175,7 @@ class ParticleSystem : public Renderer {
     std::vector<float> size;
     std::vector<Color> color;
     Vector3 lo{0.0f}, hi{0.0f};  // bounds of the positions after the last step
+    bool drawn = true;           // position .. color kept (else empty: only age and lifetime)
   };
 
   void seedIfNeeded();
@@ -180,6 +183,7 @@ class ParticleSystem : public Renderer {
               float ageFrom, float ageTo);
   void spawn(const Matrix4& emitter, float age);
   void integrate(float dt, const Matrix4& localToWorld);
+  void ageParticles(float dt);
   void emitBursts(float runFrom, float runTo, const Matrix4& m, const Vector3& previousOrigin,
                   float frameOffset, float frameSeconds);
   void kill(size_t i);

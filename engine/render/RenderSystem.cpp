@@ -53,6 +53,11 @@ RenderSystem* RenderSystem::current() {
   return e ? e->system<RenderSystem>() : nullptr;
 }
 
+bool RenderSystem::drawsNow() {
+  const RenderSystem* rs = current();
+  return !rs || rs->drawing_;
+}
+
 void RenderSystem::lateUpdate() {
   const Time& t = Engine::current().time;
   simulateParticles(t.deltaTime, t.unscaledDeltaTime);
@@ -62,7 +67,7 @@ void RenderSystem::simulateParticles(float scaledSeconds, float unscaledSeconds)
   ended_.clear();
   particles_.each([&](ParticleSystem& p) {
     if (!p.enabled) return;
-    if (p.simulate(p.main.useUnscaledTime ? unscaledSeconds : scaledSeconds)) {
+    if (p.simulate(p.main.useUnscaledTime ? unscaledSeconds : scaledSeconds, drawing_)) {
       if (p.main.stopAction != StopAction::None) ended_.emplace_back(p);
     }
   });

@@ -44,6 +44,13 @@ class RenderSystem : public EngineSystem {
   void lateUpdate() override;
   // The particle step of lateUpdate, for a given frame time (tests, benchmarks).
   void simulateParticles(float scaledSeconds, float unscaledSeconds);
+  // Off when nothing draws (headless): particle systems then keep only what decides when they
+  // end (see ParticleSystem::simulate), which is all the game sees of them.
+  void setDrawing(bool drawing) { drawing_ = drawing; }
+  bool drawing() const { return drawing_; }
+  // For looks that only drawing shows (a drifting sky, a cue kept flat): false while the current
+  // Engine's RenderSystem does not draw; true otherwise (no Engine or no RenderSystem: tests).
+  static bool drawsNow();
 
   // The first active, enabled camera of the lowest depth.
   Camera* mainCamera() const;
@@ -115,6 +122,7 @@ class RenderSystem : public EngineSystem {
   std::vector<OverlayEntry> overlays_;
   int nextOverlay_ = 1;
   Rng particleSeeds_;
+  bool drawing_ = true;
   std::vector<Ref<ParticleSystem>> ended_;  // scratch
 };
 

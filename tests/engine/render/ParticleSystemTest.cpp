@@ -109,6 +109,63 @@ TEST_F(Particles, StopActionsRunWhenANonLoopingSystemEnds) {
   }
 }
 
+// Undrawn (headless), a system keeps only ages and lifetimes: it must make the same draws and
+// end on the same step as a drawn one, or headless runs would part from drawn ones.
+TEST_F(Particles, UndrawnSystemsCountAndEndAsDrawnOnesDo) {
+  struct Case {
+    const char* what;
+    void (*set)(ParticleSystem&);
+  } cases[] = {
+      {"random lives over a cone, world space",
+       [](ParticleSystem& p) {
+         p.main.simulationSpace = SimulationSpace::World;
+         p.main.startLifetime = {0.1f, 0.6f};
+         p.main.startSpeed = {1.0f, 3.0f};
+         p.main.startSize = {0.2f, 0.5f};
+         p.emission.rateOverTime = {30.0f, 90.0f};
+       }},
+      {"bursts from a sphere, local, with the velocity module",
+       [](ParticleSystem& p) {
+         p.shape.shapeType = ParticleShapeType::Sphere;
+         p.main.startLifetime = {0.05f, 0.4f};
+         p.emission.bursts = {{0.1f, 20, 3, 0.15f}};
+         p.velocityOverLifetime = {true, {0, 1, 0}, {0, 0, 90}, -0.5f, 0.3f};
+       }},
+      {"a trail by distance from a circle, capped",
+       [](ParticleSystem& p) {
+         p.main.simulationSpace = SimulationSpace::World;
+         p.shape.shapeType = ParticleShapeType::Circle;
+         p.main.startLifetime = {0.2f, 0.3f};
+         p.emission.rateOverDistance = 40.0f;
+         p.main.maxParticles = 25;
+       }},
+  };
+  for (const Case& c : cases) {
+    ParticleSystem& drawn = system("Drawn");
+    ParticleSystem& undrawn = system("Undrawn");
+    for (ParticleSystem* p : {&drawn, &undrawn}) {
+      p->main.looping = false;
+      p->main.duration = 0.7f;
+      c.set(*p);
+    }
+    int ended[2] = {-1, -1};
+    for (int f = 0; f < 120; ++f) {
+      const Vector3 at{0.05f * static_cast<float>(f), 0.0f, std::sin(0.1f * static_cast<float>(f))};
+      drawn.transform().setPosition(at);
+      undrawn.transform().setPosition(at);
+      if (drawn.simulate(kDt, true)) ended[0] = f;
+      // Drawn for the first frames, then not: a system may go undrawn with particles alive.
+      if (undrawn.simulate(kDt, f < 10)) ended[1] = f;
+      ASSERT_EQ(undrawn.particleCount(), drawn.particleCount()) << c.what << ", frame " << f;
+    }
+    EXPECT_GT(ended[0], 0) << c.what;
+    EXPECT_EQ(ended[1], ended[0]) << c.what;
+    scene.destroy(drawn.gameObject());
+    scene.destroy(undrawn.gameObject());
+    frames(1);
+  }
+}
+
 TEST_F(Particles, StoppingALoopingSystemEndsItOnceItsParticlesDie) {
   ParticleSystem& p = system();
   p.main.stopAction = StopAction::Destroy;
