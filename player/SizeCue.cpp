@@ -1,5 +1,6 @@
 #include "player/SizeCue.h"
 
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "player/PlayerMove.h"
 
@@ -15,7 +16,9 @@ void SizeCue::LateUpdate() {
   const auto threshold = body ? PlayerMove::smashThreshold(*body) : std::nullopt;
   // Without a meteor in play (the menu's backdrop) nothing threatens anything.
   show(meteor && threshold && meteor->size() <= *threshold);
-  if (showing_) transform().setRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+  // Flat for the eye; undrawn, nothing looks at which way the ring lies.
+  if (showing_ && RenderSystem::drawsNow())
+    transform().setRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void SizeCue::show(bool on) {

@@ -5,6 +5,7 @@
 #include "engine/core/Rng.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 
 namespace orb::content {
@@ -26,7 +27,7 @@ void StarfieldDrift::Start() {
 
 void StarfieldDrift::LateUpdate() {
   const GameObject* eye = follow.get();
-  if (!eye) return;
+  if (!eye || !RenderSystem::drawsNow()) return;  // the far sky is only ever seen
   const Vector3 c = eye->transform().position();
   transform().setPosition({c.x, depth, c.z});
   const auto& stars = gameObject().children();
