@@ -56,12 +56,28 @@ Vector2 forwardOf(float headingDegrees) {
 float Autopilot::chooseTurn(const std::vector<Sight>& seen, Vector2 position, float heading,
                             float speed, float ownRadius, const AutopilotSettings& s) {
   const float length = std::max(speed, 1.0f) * s.lookAhead;
+  // Only what some path could touch counts: a sight further off than the path is long plus its
+  // reach misses every path (the bound is padded well past rounding, so no path that would have
+  // counted it loses it). The rest keep their order, so the sums are as without the cut.
+  struct Near {
+    Vector2 rel;
+    const Sight* sight;
+  };
+  static std::vector<Near> near;  // kept between calls: it runs every few frames
+  near.clear();
+  for (const Sight& sight : seen) {
+    const Vector2 rel = sight.position - position;
+    const float reach = sight.radius + ownRadius + (sight.value < 0.0f ? s.margin : 0.0f);
+    const float far = (length + reach) * 1.001f + 0.01f;
+    if (glm::dot(rel, rel) < far * far) near.push_back({rel, &sight});
+  }
   float bestTurn = 0.0f, bestScore = -1e30f;
   for (float turn = -90.0f; turn <= 90.0f; turn += 10.0f) {
     const Vector2 dir = forwardOf(heading + turn);
     float score = -0.02f * std::abs(turn);  // straight on is the calm choice
-    for (const Sight& sight : seen) {
-      const Vector2 rel = sight.position - position;
+    for (const Near& n : near) {
+      const Sight& sight = *n.sight;
+      const Vector2 rel = n.rel;
       const float along = std::clamp(glm::dot(rel, dir) / length, 0.0f, 1.0f);
       const float miss = glm::length(rel - dir * (along * length));
       const bool bad = sight.value < 0.0f;
@@ -169,9 +185,7 @@ void Autopilot::menus(Engine& engine, const std::string& screen, DrivenInput& ha
     any({"ResumeButton", "RestartButton"});
   } else if (shown > 1.0) {
     // Options, credits, the shop: a look, then back the way a player leaves a panel.
-    if (any({"ShopBackButton", "ShopCloseButton", "CloseButton", "BackButton", "CreditsBack",
-             "OptionsBack"}))
-      return;
+    if (any({"ShopCloseButton", "OptionsClose", "CreditsClose"})) return;
     hands.key("Escape", true);
     hands.key("Escape", false);
     pressCooldown_ = kPressCooldown * 4;

@@ -225,6 +225,24 @@ double survival(const std::vector<json>& d) {
   return start < 0 ? 0.0 : end - start;
 }
 
+TEST_F(Drive, TheAutopilotLeavesAPanelByItsCloseButton) {
+  // A script opens the options; the autopilot, finding itself there, taps the panel's close (a
+  // touch in the recording) rather than falling back on the back key (a menu press, "b=").
+  write("options.txt",
+        "0.1 press OptionsButton\n+0.1 wait-screen options\n+0 wait-screen menu 5\n");
+  const GameRun r =
+      game("--script options.txt --autopilot --seconds 3 --ads never --record options.rec");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string rec = readFileText(path("options.rec")).value_or("");
+  int touches = 0;
+  for (size_t at = rec.find("\nF "); at != std::string::npos; at = rec.find("\nF ", at + 1)) {
+    const std::string line = rec.substr(at + 1, rec.find('\n', at + 1) - at - 1);
+    EXPECT_EQ(line.find(" b="), std::string::npos) << line;
+    touches += line.find(" t=") != std::string::npos;
+  }
+  EXPECT_GE(touches, 4) << "the taps of the options button and the close are in it\n" << rec;
+}
+
 TEST_F(Drive, TheAutopilotOutlivesABotThatFliesStraight) {
   // A fixed set of seeds, each bot on each, all at once; first launches, no advertisements.
   const std::vector<int> seeds = {1, 2, 3, 4, 5};
