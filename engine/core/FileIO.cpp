@@ -202,20 +202,33 @@ WriteResult writeFileAtomic(const fs::path& path, const std::string& text) {
   return writeFileAtomic(path, text.data(), text.size());
 }
 
-std::optional<Bytes> readFileBytes(const fs::path& path) {
+namespace {
+
+// The whole stream, to its end, in large reads (a character at a time cost the sound cache a
+// tenth of a second at every start).
+template <class Out>
+std::optional<Out> readAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Out out;
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (!ec && size < (std::uintmax_t{1} << 32)) out.reserve(static_cast<size_t>(size));
+  std::vector<char> buf(std::size_t{1} << 16);  // not on the stack: a page's stack is small
+  while (in.read(buf.data(), static_cast<std::streamsize>(buf.size())) || in.gcount() > 0)
+    out.insert(out.end(), buf.data(), buf.data() + in.gcount());
   if (in.bad()) return std::nullopt;
-  return bytes;
+  return out;
+}
+
+}  // namespace
+
+std::optional<Bytes> readFileBytes(const fs::path& path) {
+  return readAll<Bytes>(path);
 }
 
 std::optional<std::string> readFileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
+  return readAll<std::string>(path);
 }
 
 CheckedRead readFileChecked(const fs::path& path, std::uintmax_t maxSize) {
