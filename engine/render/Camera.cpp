@@ -33,10 +33,17 @@ Ray CameraView::screenPointToRay(const Vector2& pixel) const {
 }
 
 CameraView Camera::view(const Vector2& screenSize) const {
+  return viewFrom(transform().position(), screenSize);
+}
+
+CameraView Camera::drawnView(const Vector2& screenSize) const {
+  return viewFrom(transform().position() + drawOffset, screenSize);
+}
+
+CameraView Camera::viewFrom(const Vector3& position, const Vector2& screenSize) const {
   CameraView v;
-  const Transform& t = transform();
-  const Quaternion q = t.rotation();
-  v.position = t.position();
+  const Quaternion q = transform().rotation();
+  v.position = position;
   v.right = q * Vector3(1, 0, 0);
   v.up = q * Vector3(0, 1, 0);
   v.forward = q * Vector3(0, 0, 1);

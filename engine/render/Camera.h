@@ -54,9 +54,15 @@ class Camera : public Component {
   Color backgroundColor{0.03f, 0.04f, 0.09f, 1.0f};
   CameraClear clearFlags = CameraClear::SolidColor;
   int depth = 0;  // cameras draw in increasing depth
+  // World units the picture is drawn from beside the camera's own place: passing effects of the
+  // look alone (a kick). Only the drawing sees it; view() and every screen point leave it out, so
+  // nothing a player steers by or the game computes moves with it.
+  Vector3 drawOffset{0.0f};
 
   // screenSize in pixels (its aspect sets the horizontal field of view).
   CameraView view(const Vector2& screenSize) const;
+  // The view the frame is drawn with: view() moved by drawOffset.
+  CameraView drawnView(const Vector2& screenSize) const;
   // The same for the screen the Engine's input reports.
   CameraView view() const;
   Vector3 worldToScreenPoint(const Vector3& world) const {
@@ -73,6 +79,7 @@ class Camera : public Component {
 
  private:
   friend class RenderSystem;
+  CameraView viewFrom(const Vector3& position, const Vector2& screenSize) const;
   RenderSlot slot_;
 };
 

@@ -44,6 +44,7 @@ void FramePlan::build(const RenderSystem& rs, Vector2 screenSize) {
   lineVertices.clear();
   lineIndices.clear();
   stats = {};
+  rs.runBeforeDraw(screenSize);
 
   const Engine* engine = Engine::tryCurrent();
   poses_ = engine ? engine->interpolation.poses() : DrawnPoses{};
@@ -58,7 +59,7 @@ void FramePlan::build(const RenderSystem& rs, Vector2 screenSize) {
 
   for (const Camera* camera : rs.cameras()) {
     CameraPass pass;
-    pass.view = camera->view(screenSize);
+    pass.view = camera->drawnView(screenSize);
     pass.clear = camera->clearFlags;
     pass.background = camera->backgroundColor;
     pass.firstCommand = static_cast<std::uint32_t>(commands.size());
@@ -201,6 +202,7 @@ void FramePlan::emitLine(const LineRenderer& l, const DrawState& state, const Ca
       p = Vector3(offset * Vector4(p, 1.0f));
   }
   LineStyle style = l.style();
+  style.loop = style.loop && !l.segments;
   const ShaderValues v = l.shaderValues();
   const auto shade = [&](Color c) {
     c = tint(c, v.baseColor);
@@ -209,7 +211,16 @@ void FramePlan::emitLine(const LineRenderer& l, const DrawState& state, const Ca
   style.startColor = shade(style.startColor);
   style.endColor = shade(style.endColor);
   const auto first = static_cast<std::uint32_t>(lineIndices.size());
-  LineStrip::build(scratchPoints_, style, view.position, lineVertices, lineIndices);
+  if (!l.segments) {
+    LineStrip::build(scratchPoints_, style, view.position, lineVertices, lineIndices);
+  } else {
+    scratchPair_.resize(2);
+    for (size_t i = 0; i + 1 < scratchPoints_.size(); i += 2) {
+      scratchPair_[0] = scratchPoints_[i];
+      scratchPair_[1] = scratchPoints_[i + 1];
+      LineStrip::build(scratchPair_, style, view.position, lineVertices, lineIndices);
+    }
+  }
   const auto added = static_cast<std::uint32_t>(lineIndices.size()) - first;
   if (added == 0) return;
   commandFor(DrawKind::Lines, state, nullptr, first).count += added;

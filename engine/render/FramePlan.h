@@ -113,6 +113,7 @@ class FramePlan {
 
   std::vector<Item> items_;
   std::vector<Vector3> scratchPoints_;
+  std::vector<Vector3> scratchPair_;
   DrawnPoses poses_;  // this build's offsets of Interpolated objects
   size_t passCommandStart_ = 0;
 };

@@ -1,5 +1,8 @@
 #pragma once
-// Draws a polyline (the orbit circles) as a camera-facing band, with the renderer's material.
+// Draws a polyline (the orbit circles) as a camera-facing band, with the renderer's material; or,
+// with `segments`, many short lines in one renderer: the points in pairs, each pair a band of its
+// own with the widths and colours running from its first point to its second (an odd last point
+// draws nothing).
 // Positions are in the object's local space (scaled and turned with it) or in world space.
 // Widths are world units and are not scaled by the transform. Lines are not lit: a lit material
 // draws as its base colour plus emission, as particles do.
@@ -19,6 +22,7 @@ class LineRenderer : public Renderer {
 
   bool useWorldSpace = true;
   bool loop = false;
+  bool segments = false;
   float startWidth = 0.1f;
   float endWidth = 0.1f;
   Color startColor{1, 1, 1, 1};  // multiplied with the material's colour

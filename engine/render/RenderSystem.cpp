@@ -130,6 +130,21 @@ void RenderSystem::buildOverlays(OverlayDrawList& list, Vector2 screenSize) cons
     e.fn(list, screenSize);
 }
 
+int RenderSystem::addBeforeDraw(BeforeDraw hook) {
+  const int id = nextBeforeDraw_++;
+  beforeDraw_.emplace_back(id, std::move(hook));
+  return id;
+}
+
+void RenderSystem::removeBeforeDraw(int id) {
+  std::erase_if(beforeDraw_, [id](const auto& e) { return e.first == id; });
+}
+
+void RenderSystem::runBeforeDraw(Vector2 screenSize) const {
+  for (const auto& [id, hook] : beforeDraw_)
+    hook(screenSize);
+}
+
 void RenderSystem::add(Camera& c) {
   cameras_.add(c);
 }

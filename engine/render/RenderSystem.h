@@ -9,6 +9,7 @@
 // action, in the order they ended.
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Rng.h"
@@ -77,6 +78,15 @@ class RenderSystem : public EngineSystem {
   void removeOverlay(int id);
   void buildOverlays(OverlayDrawList& list, Vector2 screenSize) const;
 
+  // Hooks run at the start of every frame's drawing (FramePlan::build), never in a run that does
+  // not draw: what exists only to be seen (the speed dust) brings its renderers up to date there,
+  // so headless runs pay nothing for it. screenSize is in pixels. A hook may change renderers'
+  // points and values, not activate or deactivate anything. Returns an id for removeBeforeDraw.
+  using BeforeDraw = std::function<void(Vector2 screenSize)>;
+  int addBeforeDraw(BeforeDraw hook);
+  void removeBeforeDraw(int id);
+  void runBeforeDraw(Vector2 screenSize) const;
+
   // A fresh seed for a particle system's own generator.
   std::uint64_t nextParticleSeed() {
     return particleSeeds_.nextU32() | (std::uint64_t(particleSeeds_.nextU32()) << 32);
@@ -121,6 +131,8 @@ class RenderSystem : public EngineSystem {
   List<ParticleSystem> particles_;
   std::vector<OverlayEntry> overlays_;
   int nextOverlay_ = 1;
+  std::vector<std::pair<int, BeforeDraw>> beforeDraw_;
+  int nextBeforeDraw_ = 1;
   Rng particleSeeds_;
   bool drawing_ = true;
   std::vector<Ref<ParticleSystem>> ended_;  // scratch

@@ -181,6 +181,45 @@ TEST_F(Plans, LinesInLocalSpaceTakeTheObjectsPlacementButNotItsScaleOfWidth) {
   EXPECT_EQ(plan.lineVertices[0].color, kBlue);
 }
 
+TEST_F(Plans, HooksFillSegmentLinesBeforeEachDrawAndEachPairIsABandOfItsOwn) {
+  GameObject& o = scene.create("Dust");
+  LineRenderer& line = o.add<LineRenderer>();
+  line.segments = true;
+  line.loop = true;  // no say in segments: a pair never closes on itself
+  line.startColor = kRed;
+  line.endColor = kBlue;
+  line.setMaterial(Material::unlit({1, 1, 1, 1}));
+  int runs = 0;
+  const int hook = render.addBeforeDraw([&](Vector2 screen) {
+    ++runs;
+    EXPECT_EQ(screen, Vector2(540, 960));
+    line.setPositions({{0, 0, 0}, {1, 0, 0}, {0, 0, 2}, {0, 0, 3}, {5, 0, 5}});  // odd last: none
+  });
+  const FramePlan plan = build();
+  EXPECT_EQ(runs, 1);
+  ASSERT_EQ(plan.lineVertices.size(), 8u);  // two bands of two ends, nothing joining them
+  ASSERT_EQ(plan.lineIndices.size(), 12u);
+  const Vector3 ends[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 2}, {0, 0, 3}};
+  for (size_t i = 0; i < 4; ++i) {
+    const LineVertex& v = plan.lineVertices[2 * i];
+    EXPECT_NEAR(glm::distance(v.position, ends[i]), 0.05f, 1e-5f);  // half the width off its end
+    EXPECT_EQ(v.color, i % 2 ? kBlue : kRed);
+  }
+  render.removeBeforeDraw(hook);
+  build();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Plans, ThePictureIsDrawnFromTheDrawOffsetWhileScreenMathsKeepTheCamera) {
+  Camera& camera = *render.mainCamera();
+  camera.drawOffset = {0.5f, 0, -0.25f};
+  const FramePlan plan = build();
+  ASSERT_EQ(plan.passes.size(), 1u);
+  EXPECT_EQ(plan.passes[0].view.position, Vector3(0.5f, 20, -0.25f));
+  EXPECT_EQ(camera.view({540, 960}).position, Vector3(0, 20, 0));
+  EXPECT_NEAR(camera.view({540, 960}).worldToViewportPoint({0, 0, 0}).x, 0.5f, 1e-6f);
+}
+
 TEST_F(Plans, ParticlesBecomeTintedBillboardsAndEmptySystemsDrawNothing) {
   GameObject& o = scene.create("Sparks");
   ParticleSystem& p = o.add<ParticleSystem>();
