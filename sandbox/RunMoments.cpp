@@ -16,6 +16,7 @@ constexpr float kAhead = 3.5f;
 const char* templateOf(const std::string& moment) {
   if (moment == "Smash" || moment == "Danger") return "SolarSystem";
   if (moment == "Freeze") return "Ice";
+  if (moment == "Boost") return "SpeedBoost";
   if (moment == "Lost") return "Bomb";
   if (moment == "Level") return "Teleporter";
   if (moment == "Swallow") return "BlackHole";
@@ -52,7 +53,8 @@ void MomentDirector::Update() {
 }
 
 void registerRunMoments() {
-  for (const char* moment : {"Smash", "Freeze", "Lost", "Level", "Swallow", "Danger", "Opening"}) {
+  for (const char* moment :
+       {"Smash", "Freeze", "Boost", "Lost", "Level", "Swallow", "Danger", "Opening"}) {
     const std::string name = moment;
     Scene::registerBuilder("Moment:" + name, [name](Scene& s) {
       GeneralGameControl::haveLost = true;  // straight into a run

@@ -3,6 +3,7 @@
 // and when the moment comes a body set in the meteor's path, three units ahead:
 //   --scene Moment:Smash    a planet the meteor smashes, with its "+N"
 //   --scene Moment:Freeze   an ice pick-up
+//   --scene Moment:Boost    a speed boost pick-up
 //   --scene Moment:Lost     a bomb, then the loss menu
 //   --scene Moment:Level    a teleporter, then the next level's opening
 //   --scene Moment:Swallow  a black hole, then the loss menu

@@ -70,6 +70,25 @@ void parseCamera(AssetFields& f, PlayerSettings& s) {
     f.fail("maxCameraViewField", "must not be below fieldOfView");
   }
   s.backgroundColor = parseColor(f.value("backgroundColor"), f.file(), f.pathOf("backgroundColor"));
+  s.kickDistance = f.number("kickDistance", 0.0f, 5.0f);
+  s.kickTime = f.number("kickTime", 0.0f, 1.0f, true);
+  s.kickMax = f.number("kickMax", 0.0f, 5.0f);
+  if (s.kickMax < s.kickDistance) f.fail("kickMax", "must not be below kickDistance");
+  f.finish();
+}
+
+void parseDust(AssetFields& f, DustLook& d) {
+  d.count = static_cast<int>(f.integer("count", 0, 2000));
+  d.tileSize = f.number("tileSize", 4.0f, 1000.0f);
+  d.lowest = f.number("lowest", -100.0f, 10.0f);
+  d.highest = f.number("highest", -100.0f, 10.0f);
+  if (d.highest < d.lowest) f.fail("highest", "must not be below lowest");
+  d.width = f.number("width", 0.0f, 2.0f, true);
+  d.streakSeconds = f.number("streakSeconds", 0.0f, 1.0f);
+  d.stillLength = f.number("stillLength", 0.0f, 5.0f, true);
+  d.fullSpeed = f.number("fullSpeed", 0.0f, 200.0f, true);
+  d.stillBrightness = f.number("stillBrightness", 0.0f, 1.0f);
+  d.color = parseColor(f.value("color"), f.file(), f.pathOf("color"));
   f.finish();
 }
 
@@ -97,6 +116,8 @@ PlayerSettings parsePlayerSettings(const nlohmann::json& doc, const std::string&
   parsePlayer(player, s, *meteor);
   AssetFields camera(root.object("camera"), file, "camera");
   parseCamera(camera, s);
+  AssetFields dust(root.object("dust"), file, "dust");
+  parseDust(dust, s.dust);
   AssetFields explosion(root.object("explosion"), file, "explosion");
   meteor->expConf = parseExplosion(explosion, scene);
   root.finish();

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.h"
+#include "player/SpeedDust.h"
 
 namespace orb {
 class Scene;
@@ -29,6 +30,12 @@ struct PlayerSettings {
   float fieldOfView = 45.0f;
   int maxCameraViewField = 70;
   Color backgroundColor;
+  // The jolt of the picture on a smash (see SmashKick).
+  float kickDistance = 0.3f;
+  float kickTime = 0.05f;
+  float kickMax = 0.6f;
+
+  DustLook dust;  // the dust that shows the meteor's speed
 };
 
 // `scene` resolves the explosion effect's template ("Effect/Explosion").

@@ -39,6 +39,8 @@
 #include "generation/TerrainGenerator.h"
 #include "player/CameraFollow.h"
 #include "player/PlayerMove.h"
+#include "player/SmashKick.h"
+#include "player/SpeedDust.h"
 
 namespace orb::content {
 
@@ -99,6 +101,11 @@ Camera& buildCamera(Scene& s, GameObject& player) {
   follow.lookAhead = gPlayer.cameraLookAhead;
   follow.turnTime = gPlayer.cameraTurnTime;
   follow.turnWithHeading = PlayerPreferences::cameraTurns();
+  auto& kick = eye.add<SmashKick>();
+  kick.kickDistance = gPlayer.kickDistance;
+  kick.kickTime = gPlayer.kickTime;
+  kick.kickMax = gPlayer.kickMax;
+  SpeedDust::addTo(eye, player, gPlayer.dust);
   buildStarfield(s, eye);
   return camera;
 }

@@ -83,6 +83,14 @@ TEST(AssetFiles, EachBrokenFileStopsStartUpWithOneMessageNamingIt) {
          editJson(f, [](nlohmann::json& d) { d["player"]["rotationDirections"][1][0] = 1e39; });
        },
        "player.rotationDirections[1][0]: must be within -1000..1000"},
+      {"player.json",
+       [](const fs::path& f) {
+         editJson(f, [](nlohmann::json& d) { d["camera"]["kickMax"] = 0.1; });
+       },
+       "camera.kickMax: must not be below kickDistance"},
+      {"player.json",
+       [](const fs::path& f) { editJson(f, [](nlohmann::json& d) { d["dust"]["count"] = -1; }); },
+       "dust.count: must be >= 0"},
       {"bodies/Astronauts.json",
        [](const fs::path& f) {
          editJson(f, [](nlohmann::json& d) { d["maxScale"] = 2147483647; });
