@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/frame/Engine.h"
+#include "engine/render/RenderSystem.h"
 
 namespace orb {
 
@@ -18,6 +19,7 @@ float DangerPulse::factorAt(float seconds) const {
 
 void DangerPulse::LateUpdate() {
   seconds_ += Engine::current().time.deltaTime;
+  if (!RenderSystem::drawsNow()) return;  // a beat nobody sees
   transform().setLocalScale(baseScale_ * factorAt(seconds_));
   transform().setRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
 }

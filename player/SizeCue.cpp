@@ -6,6 +6,15 @@
 
 namespace orb {
 
+namespace {
+void setRenderers(GameObject& o, bool on) {
+  for (Renderer* r : o.getAll<Renderer>())
+    r->enabled = on;
+  for (GameObject* child : o.children())
+    setRenderers(*child, on);
+}
+}  // namespace
+
 void SizeCue::Start() {
   LateUpdate();
 }
@@ -15,7 +24,7 @@ void SizeCue::LateUpdate() {
   const PlayerMove* meteor = PlayerMove::flying();
   const auto threshold = body ? PlayerMove::smashThreshold(*body) : std::nullopt;
   // Without a meteor in play (the menu's backdrop) nothing threatens anything.
-  show(meteor && threshold && meteor->size() <= *threshold);
+  show(shownAlways || (meteor && threshold && meteor->size() <= *threshold));
   // Flat for the eye; undrawn, nothing looks at which way the ring lies.
   if (showing_ && RenderSystem::drawsNow())
     transform().setRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
@@ -24,8 +33,7 @@ void SizeCue::LateUpdate() {
 void SizeCue::show(bool on) {
   if (on == showing_) return;
   showing_ = on;
-  for (Renderer* r : gameObject().getAll<Renderer>())
-    r->enabled = on;
+  setRenderers(gameObject(), on);
 }
 
 }  // namespace orb

@@ -1,8 +1,9 @@
 #pragma once
-// The cue on a body that would kill the meteor: a dashed, spiked ring round a planet or a
-// satellite, shown exactly while the meteor's size fails that body's smash test (the same test
-// the contact rule makes), so the danger reads by shape, not by colour alone. It sits on a child
-// of the tagged object and lies flat in the game plane whatever way the body is turned.
+// The cue on a body that would kill the meteor: the danger mark round a planet or a satellite
+// (its renderers and those of its children), shown exactly while the meteor's size fails that
+// body's smash test (the same test the contact rule makes), so the danger reads by shape, not by
+// colour alone. It sits on a child of the tagged object and lies flat in the game plane whatever
+// way the body is turned.
 #include "engine/scene/Behaviour.h"
 
 namespace orb {
@@ -12,6 +13,9 @@ class SizeCue : public Behaviour {
  public:
   void Start() override;
   void LateUpdate() override;
+
+  // Shown whatever the meteor: a gallery of bodies as they look when too large to smash.
+  bool shownAlways = false;
 
   // Whether the cue shows now.
   bool showing() const { return showing_; }

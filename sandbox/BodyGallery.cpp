@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/scene/Scene.h"
 #include "generation/ObjectGenerator.h"
+#include "player/SizeCue.h"
 
 namespace orb::sandbox {
 
@@ -21,6 +22,12 @@ void addCameraAndLight(Scene& s, float height) {
   GameObject& light = s.create("Directional Light");
   light.transform().setEulerAngles({60, 140, 0});
   light.add<Light>();
+}
+
+void showCues(GameObject& o) {
+  if (SizeCue* cue = o.get<SizeCue>()) cue->shownAlways = true;
+  for (GameObject* child : o.children())
+    showCues(*child);
 }
 
 void buildGallery(Scene& s, const std::string& name) {
@@ -58,6 +65,22 @@ void buildField(Scene& s, int score) {
   chunk.setActive(true);
 }
 
+// Every planet look and a satellite pair as the meteor sees them when they are too large to
+// smash: with their size cues shown.
+void buildTooLarge(Scene& s) {
+  addCameraAndLight(s, 10.0f);
+  const char* bodies[] = {"PlanetRocky", "PlanetGasGiant", "PlanetGasGiantViolet",
+                          "PlanetIcy",   "PlanetOcean",    "SatellitePair"};
+  for (int i = 0; i < 6; ++i) {
+    GameObject* original = s.findTemplate(bodies[i]);
+    if (!original) continue;
+    const Vector3 at(-1.6f + 3.2f * float(i % 2), 0, 3.2f - 3.2f * float(i / 2));
+    GameObject& copy = s.instantiate(*original, at, kIdentity);
+    copy.transform().setLocalScale(i == 5 ? 0.8f : 1.2f);
+    showCues(copy);
+  }
+}
+
 }  // namespace
 
 void registerBodyGallery(const std::vector<std::string>& templateNames) {
@@ -69,6 +92,7 @@ void registerBodyGallery(const std::vector<std::string>& templateNames) {
                              (score ? "@" + std::to_string(score) : std::string());
     Scene::registerBuilder(name, [score](Scene& s) { buildField(s, score); });
   }
+  Scene::registerBuilder(std::string(kGalleryPrefix) + "TooLarge", buildTooLarge);
 }
 
 }  // namespace orb::sandbox

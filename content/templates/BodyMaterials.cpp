@@ -96,9 +96,6 @@ std::map<std::string, MaterialRef> build() {
   // blindness.
   add(Material::unlit({1.0f, 0.59f, 0.43f, 1}, "DangerHot"));
   add(Material::unlit({1.0f, 1.0f, 1.0f, 1}, "DangerGlyph"));
-  // The ring round a body too large to smash: its dashes and spikes carry the warning, the
-  // colour only backs it up.
-  add(Material::additive({1.0f, 0.36f, 0.26f, 0.75f}, "SizeCue"));
   add(glossy({0.55f, 0.45f, 0.35f, 1}, 0.2f, 0.2f, "BombFuse"));
 
   // Particle tints (additive: they brighten what is under them).

@@ -4,9 +4,9 @@
 #include <functional>
 #include <map>
 
-#include "bodies/DangerPulse.h"
 #include "content/templates/BodyMaterials.h"
 #include "content/templates/BodyMeshes.h"
+#include "content/templates/DangerMark.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -61,22 +61,19 @@ Builder sun(const std::string& colour) {
 
 // ---- size cue -----------------------------------------------------------------------------------
 
-// A flat ring of dashes with a small outward spike between each two, round a body of radius 0.5
-// (in its own units): what marks a body too large to smash.
+// The danger mark round a body of radius 0.5 (in its own units), shown while the body is too
+// large to smash.
 GameObject& sizeCue(Scene& s, GameObject& body, float radius) {
-  const BodyMeshes& m = bodyMeshes();
-  std::vector<Placed> parts;
-  constexpr int kDashes = 12;
-  for (int i = 0; i < kDashes; ++i) {
-    const float a = 360.0f * static_cast<float>(i) / kDashes;
-    const Quaternion q = euler(0, a, 0);
-    parts.push_back({m.box, q * Vector3(0, 0, radius), {0, a, 0}, {0.16f, 0.02f, 0.035f}});
-    const float b = a + 180.0f / kDashes;
-    const Vector3 out = euler(0, b, 0) * Vector3(0, 0, 1);
-    parts.push_back({m.cone, out * (radius + 0.05f), eulerFromUp(out), {0.06f, 0.1f, 0.02f}});
-  }
-  GameObject& cue = s.createTemplate("SizeCue", body);
-  cue.add<MeshRenderer>(mergeMeshes(parts), bodyMaterial("SizeCue"));
+  DangerMarkShape shape;
+  shape.radius = radius;
+  shape.width = 0.05f;
+  shape.spikes = 12;
+  shape.spike = 0.15f;
+  shape.glyph = DangerMarkShape::Glyph::Top;
+  shape.glyphHeight = 0.45f;  // about 20 px high on a planet of middling size at game zoom
+  GameObject& cue = dangerMark(s, body, shape);
+  cue.setName("SizeCue");
+  cue.transform().setLocalPosition({0, 0.35f, 0});  // over a gas giant's ring
   cue.add<SizeCue>();
   return cue;
 }
@@ -360,11 +357,13 @@ GameObject& bombModel(Scene& s, GameObject* parent) {
   shape(s, bomb, "Fuse", m.cylinder, "BombFuse", {0, 0.47f, 0}, {}, {0.08f, 0.18f, 0.08f});
   // The beating mark, flat and upright whatever the spin: a thin hot rim hugging the shell and a
   // white "!" above the fuse.
-  GameObject& mark = s.createTemplate("Warning", bomb);
-  mark.add<DangerPulse>();
-  shape(s, mark, "Rim", m.thinRing, "DangerHot", {}, {}, {0.78f, 0.05f, 0.78f});
-  shape(s, mark, "Bar", m.box, "DangerGlyph", {0, 0.62f, 0.08f}, {}, {0.14f, 0.02f, 0.3f});
-  shape(s, mark, "Dot", m.box, "DangerGlyph", {0, 0.62f, -0.17f}, {}, {0.14f, 0.02f, 0.12f});
+  DangerMarkShape mark;
+  mark.radius = 0.48f;
+  mark.width = 0.16f;
+  mark.spikes = 0;  // its own spikes turn with it
+  mark.glyph = DangerMarkShape::Glyph::Centre;
+  mark.glyphLift = 0.62f;
+  dangerMark(s, bomb, mark);
   return bomb;
 }
 
@@ -428,6 +427,15 @@ GameObject& blackHoleCore(Scene& s, GameObject* parent) {
   core.add<MeshRenderer>(m.sphere, bodyMaterial("EventHorizon"));
   core.transform().setLocalScale(1.6f);
   shape(s, core, "Accretion", m.thinRing, "AccretionDisc", {}, {}, {0.92f, 0.3f, 0.92f});
+  // The danger mark just outside the glowing disc, where the pull turns into a fall.
+  DangerMarkShape mark;
+  mark.radius = 0.74f;
+  mark.width = 0.06f;
+  mark.spikes = 12;
+  mark.spike = 0.16f;
+  mark.glyph = DangerMarkShape::Glyph::Top;
+  mark.glyphHeight = 0.5f;
+  dangerMark(s, core, mark);
   return core;
 }
 

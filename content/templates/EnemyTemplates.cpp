@@ -1,5 +1,6 @@
 #include "content/templates/EnemyTemplates.h"
 
+#include "content/templates/DangerMark.h"
 #include "engine/frame/Interpolated.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -122,6 +123,13 @@ GameObject& rock(Scene& s, const Look& look) {
         2.0f * look.core);
   rim(s, root, look);
   trail(s, root, look);
+  // The danger mark round it, without the glyph: a dark rock flying at you needs no more words.
+  DangerMarkShape mark;
+  mark.radius = 0.66f;
+  mark.width = 0.07f;
+  mark.spikes = 10;
+  mark.spike = 0.18f;
+  dangerMark(s, root, mark);
   return root;
 }
 
