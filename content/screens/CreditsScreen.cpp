@@ -33,13 +33,8 @@ constexpr Credit kCredits[] = {
 }  // namespace
 
 GameObject& buildCreditsPanel(Scene& s, GameObject& menu, const ScreenContext& ctx) {
-  GameObject& root = fill(s, menu, "CreditsPanel");
-  dim(s, root);
-  GameObject& body = panel(s, root, "Panel", kCentre, {0, 0}, {940, 1500});
-  GameObject& title = rect(s, body, "Title", kTopCentre, {0, -50}, {600, 100});
-  label(s, title, "Text", "CREDITS", 80, kInk);
-  Button& close = button(s, body, "CreditsClose", "\u2715", {1, 1}, {-30, -30}, {110, 110},
-                         ButtonStyle::Quiet, 56);
+  const auto [root, body, close] =
+      menuPanel(s, menu, "CreditsPanel", {940, 1500}, "CREDITS", "CreditsClose");
   onPress(close, ctx, [c = Ref<GameObject>(root)] { c->setActive(false); });
 
   GameObject& made = rect(s, body, "MadeBy", kTopCentre, {0, -190}, {820, 130});

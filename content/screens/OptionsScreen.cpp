@@ -138,13 +138,8 @@ GameObject& resetConfirm(Scene& s, GameObject& body, const ScreenContext& ctx) {
 }  // namespace
 
 GameObject& buildOptionsPanel(Scene& s, GameObject& menu, const ScreenContext& ctx) {
-  GameObject& root = fill(s, menu, "OptionsPanel");
-  dim(s, root);
-  GameObject& body = panel(s, root, "Panel", kCentre, {0, 0}, {940, 1640});
-  GameObject& title = rect(s, body, "Title", kTopCentre, {0, -50}, {600, 100});
-  label(s, title, "Text", "OPTIONS", 80, kInk);
-  Button& close = button(s, body, "OptionsClose", "\u2715", {1, 1}, {-30, -30}, {110, 110},
-                         ButtonStyle::Quiet, 56);
+  const auto [root, body, close] =
+      menuPanel(s, menu, "OptionsPanel", {940, 1640}, "OPTIONS", "OptionsClose");
   onPress(close, ctx, [c = ctx.ctrl] { c->ShowOptions(); });
 
   const Icons& pictures = icons();

@@ -109,6 +109,17 @@ Image& dim(Scene& s, GameObject& parent) {
   return fill(s, parent, "Dim").add<Image>(kDim);
 }
 
+MenuPanel menuPanel(Scene& s, GameObject& parent, const char* name, Vector2 size, const char* title,
+                    const char* closeName) {
+  GameObject& layer = fill(s, parent, name);
+  dim(s, layer);
+  GameObject& body = panel(s, layer, "Panel", kCentre, {0, 0}, size);
+  label(s, rect(s, body, "Title", kTopCentre, {0, -50}, {600, 100}), "Text", title, 80, kInk);
+  Button& close =
+      button(s, body, closeName, "\u2715", {1, 1}, {-30, -30}, {110, 110}, ButtonStyle::Quiet, 56);
+  return {layer, body, close};
+}
+
 GameObject& coinMark(Scene& s, GameObject& parent, const char* name, Vector2 anchor,
                      Vector2 position, float size) {
   GameObject& coin = rect(s, parent, name, anchor, position, {size, size});

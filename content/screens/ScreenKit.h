@@ -80,6 +80,18 @@ GameObject& panel(Scene& s, GameObject& parent, const char* name, Vector2 anchor
                   Vector2 size);
 // A full-screen dimming layer that also catches touches meant for the game beneath.
 Image& dim(Scene& s, GameObject& parent);
+
+// A menu's own panel over the screen beneath: the layer (dimmed, stretched over `parent`), the
+// centred panel whose content goes under `body`, its title at the top, and its close button in
+// the top right corner, for the caller to wire with onPress.
+struct MenuPanel {
+  GameObject& layer;
+  GameObject& body;
+  Button& close;
+};
+// `name` and `closeName` are the layer's and the close button's object names.
+MenuPanel menuPanel(Scene& s, GameObject& parent, const char* name, Vector2 size, const char* title,
+                    const char* closeName);
 // A gold coin mark.
 GameObject& coinMark(Scene& s, GameObject& parent, const char* name, Vector2 anchor,
                      Vector2 position, float size);
