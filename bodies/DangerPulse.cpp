@@ -21,7 +21,12 @@ void DangerPulse::LateUpdate() {
   seconds_ += Engine::current().time.deltaTime;
   if (!RenderSystem::drawsNow()) return;  // a beat nobody sees
   transform().setLocalScale(baseScale_ * factorAt(seconds_));
-  transform().setRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+  Transform& t = transform();
+  if (const Transform* parent = t.parent(); parent && lift != 0.0f)
+    t.setPositionAndRotation(parent->position() + Vector3(0, lift * parent->lossyScale().y, 0),
+                             Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+  else
+    t.setRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 }  // namespace orb

@@ -2,7 +2,8 @@
 // The beat of a mark on something that kills on contact: its object swells and shrinks by
 // `amplitude` (a fraction of its own scale) `rate` times a second, and lies flat in the game plane
 // with its top towards the top of the screen however its parent spins, so a glyph on it stays
-// readable.
+// readable; `lift` (in the parent's units) holds it straight above its parent's centre, towards
+// the camera, whichever way the parent is turned.
 #include "engine/scene/Behaviour.h"
 
 namespace orb {
@@ -12,6 +13,7 @@ class DangerPulse : public Behaviour {
  public:
   float amplitude = 0.18f;
   float rate = 2.2f;
+  float lift = 0.0f;
 
   void Start() override;
   void LateUpdate() override;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "bodies/DangerPulse.h"
 #include "content/templates/BodyMaterials.h"
 #include "content/templates/BodyMeshes.h"
 #include "content/templates/DangerMark.h"
@@ -70,10 +71,10 @@ GameObject& sizeCue(Scene& s, GameObject& body, float radius) {
   shape.spikes = 12;
   shape.spike = 0.15f;
   shape.glyph = DangerMarkShape::Glyph::Top;
-  shape.glyphHeight = 0.45f;  // about 20 px high on a planet of middling size at game zoom
+  shape.glyphHeight = 0.5f;  // about 20 px high on a planet of middling size at game zoom
   GameObject& cue = dangerMark(s, body, shape);
   cue.setName("SizeCue");
-  cue.transform().setLocalPosition({0, 0.35f, 0});  // over a gas giant's ring
+  cue.get<DangerPulse>()->lift = 0.35f;  // over a gas giant's ring
   cue.add<SizeCue>();
   return cue;
 }
