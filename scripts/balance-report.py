@@ -124,9 +124,10 @@ class Canvas:
 
 
 def panel(cv, top, title, bins, labels, color):
-    cv.text(20, top + 8, title)
+    cv.text(20, top + 8, title)  # 10 px tall at scale 2
     height = 150
-    base = top + 30 + height
+    # The tallest bar's count (5 px, 9 px above the bar) sits clear below the title.
+    base = top + 36 + height
     peak = max(bins) if bins and max(bins) > 0 else 1
     width = (cv.w - 40) // max(1, len(bins))
     for i, b in enumerate(bins):
@@ -134,7 +135,7 @@ def panel(cv, top, title, bins, labels, color):
         h = int(height * b / peak)
         cv.rect(x + 1, base - h, x + width - 1, base, color)
         if b:
-            cv.text(x + 2, base - h - 12, str(b), (160, 170, 190), 1)
+            cv.text(x + 2, base - h - 9, str(b), (160, 170, 190), 1)
     cv.rect(20, base, cv.w - 20, base + 1, (90, 95, 110))
     for i, lab in enumerate(labels):
         if i % max(1, len(labels) // 8) == 0:
