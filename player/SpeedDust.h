@@ -1,9 +1,10 @@
 #pragma once
 // Dust near the play plane that shows how fast the meteor flies. The motes are fixed in the world,
 // so they stream past exactly as the meteor moves: an impulse or a boost is seen at once. Each is
-// drawn as a short streak along the flight, its length and brightness following the meteor's
-// speed on screen (moveSpeed times the time scale while it flies; 0 while it is frozen, dead or
-// the game stands still, when the motes are dim points).
+// drawn as a short streak along the flight (a few bright, most faint, the deeper ones fainter), its
+// length and brightness following the meteor's speed on screen (moveSpeed times the time scale
+// while it flies; 0 while it is frozen, dead or the game stands still: then the motes are dim
+// points).
 //
 // A fixed pool of motes, scattered once in a square tile by a generator of their own (never the
 // game's), and the tile repeats round the camera without end: nothing is made, streamed or freed
@@ -21,16 +22,16 @@ namespace orb {
 class LineRenderer;
 
 struct DustLook {
-  int count = 80;                       // motes in one tile
-  float tileSize = 40.0f;               // world units; the motes repeat with this period
-  float lowest = -8.0f;                 // world y of the deepest motes
-  float highest = 1.0f;                 // and of the highest, just over the plane
-  float width = 0.1f;                   // world units, at a streak's head
-  float streakSeconds = 0.06f;          // a streak is as long as the meteor flies in this time
-  float stillLength = 0.12f;            // world units: a mote's length at no speed
-  float fullSpeed = 17.0f;              // world units per second: at this speed they shine fully
-  float stillBrightness = 0.35f;        // share of the full brightness a mote keeps at no speed
-  Color color{0.7f, 0.8f, 1.0f, 0.5f};  // at full brightness (added to the picture)
+  int count = 64;                          // motes in one tile
+  float tileSize = 40.0f;                  // world units; the motes repeat with this period
+  float lowest = -8.0f;                    // world y of the deepest motes
+  float highest = 1.0f;                    // and of the highest, just over the plane
+  float width = 0.1f;                      // world units, at a streak's head
+  float streakSeconds = 0.06f;             // a streak is as long as the meteor flies in this time
+  float stillLength = 0.12f;               // world units: a mote's length at no speed
+  float fullSpeed = 17.0f;                 // world units per second: at this speed they shine fully
+  float stillBrightness = 0.35f;           // share of the full brightness a mote keeps at no speed
+  Color color{0.75f, 0.82f, 1.0f, 0.85f};  // the brightest at full speed (added to the picture)
 };
 
 class SpeedDust : public Behaviour {
@@ -59,8 +60,10 @@ class SpeedDust : public Behaviour {
  private:
   void scatter();
   Vector3 flightDirection() const;
+  void shade(LineRenderer& lines) const;  // colours and widths for the speed now
 
   std::vector<Vector3> home_;  // each mote in the tile: x, z in [0, tileSize), y its depth
+  std::vector<float> glow_;    // each mote's share of the brightness: a few bright, most faint
   int hook_ = 0;               // the RenderSystem's id for the refresh; 0: none
 };
 

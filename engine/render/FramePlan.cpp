@@ -211,6 +211,7 @@ void FramePlan::emitLine(const LineRenderer& l, const DrawState& state, const Ca
   style.startColor = shade(style.startColor);
   style.endColor = shade(style.endColor);
   const auto first = static_cast<std::uint32_t>(lineIndices.size());
+  const size_t firstVertex = lineVertices.size();
   if (!l.segments) {
     LineStrip::build(scratchPoints_, style, view.position, lineVertices, lineIndices);
   } else {
@@ -220,6 +221,13 @@ void FramePlan::emitLine(const LineRenderer& l, const DrawState& state, const Ca
       scratchPair_[1] = scratchPoints_[i + 1];
       LineStrip::build(scratchPair_, style, view.position, lineVertices, lineIndices);
     }
+  }
+  // Two vertices a point, in the points' order (a loop's closing pair is its first point's).
+  const std::vector<Color>& tints = l.pointTints();
+  const size_t points = scratchPoints_.size();
+  if (tints.size() >= points && points > 0) {
+    for (size_t v = firstVertex; v < lineVertices.size(); ++v)
+      lineVertices[v].color = tint(lineVertices[v].color, tints[((v - firstVertex) / 2) % points]);
   }
   const auto added = static_cast<std::uint32_t>(lineIndices.size()) - first;
   if (added == 0) return;

@@ -7,6 +7,7 @@
 // Widths are world units and are not scaled by the transform. Lines are not lit: a lit material
 // draws as its base colour plus emission, as particles do.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/render/LineStrip.h"
@@ -35,6 +36,10 @@ class LineRenderer : public Renderer {
   Vector3 getPosition(int index) const;
   void setPositions(std::vector<Vector3> positions);
   const std::vector<Vector3>& positions() const { return positions_; }
+  // Tints, one a point, multiplied into the colours at their points (so one renderer can draw
+  // lines of many brightnesses); none, or fewer than the points, tint nothing.
+  void setPointTints(std::vector<Color> tints) { tints_ = std::move(tints); }
+  const std::vector<Color>& pointTints() const { return tints_; }
   void setWidth(float width) { startWidth = endWidth = width; }
 
   LineStyle style() const;
@@ -53,6 +58,7 @@ class LineRenderer : public Renderer {
 
   RenderSlot slot_;
   std::vector<Vector3> positions_;
+  std::vector<Color> tints_;
   std::uint64_t pointsVersion_ = 1;
   // Local sphere of the points, recomputed when they change.
   mutable Vector4 localSphere_{0.0f};

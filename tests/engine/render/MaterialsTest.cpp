@@ -181,7 +181,7 @@ TEST_F(Plans, LinesInLocalSpaceTakeTheObjectsPlacementButNotItsScaleOfWidth) {
   EXPECT_EQ(plan.lineVertices[0].color, kBlue);
 }
 
-TEST_F(Plans, HooksFillSegmentLinesBeforeEachDrawAndEachPairIsABandOfItsOwn) {
+TEST_F(Plans, HooksFillSegmentLinesBeforeEachDrawEachPairABandOfItsOwnTintedByPoint) {
   GameObject& o = scene.create("Dust");
   LineRenderer& line = o.add<LineRenderer>();
   line.segments = true;
@@ -194,6 +194,7 @@ TEST_F(Plans, HooksFillSegmentLinesBeforeEachDrawAndEachPairIsABandOfItsOwn) {
     ++runs;
     EXPECT_EQ(screen, Vector2(540, 960));
     line.setPositions({{0, 0, 0}, {1, 0, 0}, {0, 0, 2}, {0, 0, 3}, {5, 0, 5}});  // odd last: none
+    line.setPointTints({{1, 1, 1, 0.25f}, {1, 1, 1, 0.5f}, {1, 1, 1, 0.75f}, {1, 1, 1, 1}, {}});
   });
   const FramePlan plan = build();
   EXPECT_EQ(runs, 1);
@@ -203,7 +204,9 @@ TEST_F(Plans, HooksFillSegmentLinesBeforeEachDrawAndEachPairIsABandOfItsOwn) {
   for (size_t i = 0; i < 4; ++i) {
     const LineVertex& v = plan.lineVertices[2 * i];
     EXPECT_NEAR(glm::distance(v.position, ends[i]), 0.05f, 1e-5f);  // half the width off its end
-    EXPECT_EQ(v.color, i % 2 ? kBlue : kRed);
+    Color c = i % 2 ? kBlue : kRed;
+    c.a = 0.25f * static_cast<float>(i + 1);  // its point's tint
+    EXPECT_EQ(v.color, c);
   }
   render.removeBeforeDraw(hook);
   build();
