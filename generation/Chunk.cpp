@@ -48,8 +48,12 @@ void Chunk::UpdateChunk() {
     if (!objectsGenerated && objectPlacingList) {
       // The chunk object is still inactive here, so the bodies wake when it is shown below,
       // after their scale is set.
-      ObjectGenerator::GenerateObjectsInGame(*objectPlacingList, static_cast<float>(chunkSize),
-                                             *container, coord, PlayerMove::score);
+      const std::vector<NeighbourFill> around =
+          neighbourFills ? neighbourFills(*this) : std::vector<NeighbourFill>{};
+      ObjectGenerator::GenerateObjectsBlended(*objectPlacingList, static_cast<float>(chunkSize),
+                                              *container, coord, PlayerMove::score, around,
+                                              seamBlend);
+      fill = ObjectGenerator::fillOf(*objectPlacingList, PlayerMove::score);
       objectsGenerated = true;
     }
   }

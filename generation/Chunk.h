@@ -13,12 +13,14 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "generation/ChunkBounds.h"
+#include "generation/ObjectGenerator.h"
 
 namespace orb {
 
 class Chunk {
  public:
   using VisibilityHandler = std::function<void(Chunk& chunk, bool visible, RoutineHandle handle)>;
+  using NeighbourLookup = std::function<std::vector<NeighbourFill>(const Chunk& chunk)>;
 
   // Creates the chunk object (inactive) under `parent` at local (cx * S, 0, cy * S), and its
   // container unless the coordinate is (0, 0).
@@ -41,6 +43,13 @@ class Chunk {
   int chunkSize = 0;
   float maxViewDst = 0.0f;
   bool objectsGenerated = false;
+  // What the chunk was filled with, once objectsGenerated is set.
+  FieldFill fill;
+  // The filled chunks around this one, asked for when it is filled; with seamBlend > 0 its
+  // border to those filled otherwise is softened over that many world units (see
+  // ObjectGenerator::GenerateObjectsBlended). Unset: filled as if it had no neighbours.
+  NeighbourLookup neighbourFills;
+  float seamBlend = 0.0f;
   Ref<GameObject> viewer;
 
   // Tells this chunk apart from a later one at the same coordinate.

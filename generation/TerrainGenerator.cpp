@@ -17,7 +17,8 @@ TerrainGenerator::TerrainGenerator(const TerrainGenerator& other)
       maxViewDst(other.maxViewDst),
       objectPlacingListOriginal(other.objectPlacingListOriginal),
       playerScript(other.playerScript),
-      background(other.background) {}
+      background(other.background),
+      seamBlend(other.seamBlend) {}
 
 TerrainGenerator::~TerrainGenerator() = default;
 
@@ -107,8 +108,27 @@ void TerrainGenerator::createChunk(Vector2 coord) {
           streamer->onTerrainChunkVisibilityChanged(c, isVisible, handle);
         }
       });
+  chunk.seamBlend = seamBlend;
+  chunk.neighbourFills = [self = Ref<TerrainGenerator>(this)](const Chunk& c) {
+    const TerrainGenerator* streamer = self.get();
+    return streamer ? streamer->filledAround(c) : std::vector<NeighbourFill>{};
+  };
   chunk.destroyRoutineReference = startRoutine(destroyRoutine(chunk));
   chunk.UpdateChunk();
+}
+
+std::vector<NeighbourFill> TerrainGenerator::filledAround(const Chunk& chunk) const {
+  std::vector<NeighbourFill> around;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (dx == 0 && dy == 0) continue;
+      auto it = chunkDictionary.find(chunk.coord +
+                                     Vector2(static_cast<float>(dx), static_cast<float>(dy)));
+      if (it == chunkDictionary.end() || !it->second->objectsGenerated) continue;
+      around.push_back({dx, dy, it->second->fill});
+    }
+  }
+  return around;
 }
 
 void TerrainGenerator::onTerrainChunkVisibilityChanged(Chunk& chunk, bool isVisible,

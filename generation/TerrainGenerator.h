@@ -53,6 +53,9 @@ class TerrainGenerator : public Behaviour {
   std::shared_ptr<const ObjectPlacingList> objectPlacingListOriginal;
   Ref<PlayerMove> playerScript;
   Ref<GameObject> background;
+  // World units over which a chunk's border to a neighbour filled at another score is softened
+  // (0: the change shows along the border).
+  float seamBlend = 0.0f;
 
   // Run time.
   Vector2 viewerPosition{0.0f};
@@ -82,6 +85,7 @@ class TerrainGenerator : public Behaviour {
  private:
   Routine destroyAfterOneSecond(Vector2 coord, std::uint64_t serial);
   void createChunk(Vector2 coord);
+  std::vector<NeighbourFill> filledAround(const Chunk& chunk) const;
 
   std::vector<Vector2> alreadyUpdated_;  // reused by every refresh
   std::uint64_t refreshCount_ = 0;

@@ -1,5 +1,9 @@
 #include "sandbox/BodyGallery.h"
 
+#include <cmath>
+#include <map>
+#include <utility>
+
 #include "bodies/Asteroids.h"
 #include "bodies/BlackHole.h"
 #include "bodies/SolarSystem.h"
@@ -51,18 +55,37 @@ void buildGallery(Scene& s, const std::string& name) {
   }
 }
 
-// One chunk around the origin populated by the shipped placement rules at a score, seen from the
-// height of a phone's view, with the star field under it.
-void buildField(Scene& s, int score) {
-  addCameraAndLight(s, 40.0f);
+// The chunks around the origin (enough to fill a phone's view from that height, whatever the
+// chunk size) populated by the shipped placement rules at a score, with the star field under
+// them. With a seam, the columns west of the origin's are filled at `score` and the rest at
+// `seamScore`, column by column from the west as a flight eastwards would, each chunk softened
+// toward the filled ones beside it by `blend` world units.
+void buildField(Scene& s, int score, int seamScore, float blend, float height) {
+  addCameraAndLight(s, height);
   const auto rules = content::placementRules();
   if (!rules) return;
   const float size = static_cast<float>(content::streamingSettings().chunkSize);
-  GameObject& chunk = s.create("Chunk");
-  chunk.setActive(false);  // populated before the bodies wake, as the streamer does
-  ObjectGenerator::GenerateObjectsInGame(*rules, size, chunk, {0, 0}, score);
+  const int reach = static_cast<int>(std::ceil(1.4f * height / size - 0.5f));
+  std::map<std::pair<int, int>, FieldFill> filled;
+  for (int cx = -reach; cx <= reach; ++cx) {
+    for (int cy = -reach; cy <= reach; ++cy) {
+      const int at = cx < 0 ? score : seamScore;
+      std::vector<NeighbourFill> around;
+      for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+          auto it = filled.find({cx + dx, cy + dy});
+          if ((dx || dy) && it != filled.end()) around.push_back({dx, dy, it->second});
+        }
+      }
+      GameObject& chunk = s.create("Chunk");
+      chunk.setActive(false);  // populated before the bodies wake, as the streamer does
+      ObjectGenerator::GenerateObjectsBlended(*rules, size, chunk, {float(cx), float(cy)}, at,
+                                              around, blend);
+      filled[{cx, cy}] = ObjectGenerator::fillOf(*rules, at);
+      chunk.setActive(true);
+    }
+  }
   ObjectGenerator::GenerateStarsInGame(*rules, size, s.create("Background"), {0, 0});
-  chunk.setActive(true);
 }
 
 // Every planet look and a satellite pair as the meteor sees them when they are too large to
@@ -90,9 +113,15 @@ void registerBodyGallery(const std::vector<std::string>& templateNames) {
   for (int score : {0, 150, 300}) {
     const std::string name = std::string(kGalleryPrefix) + "Field" +
                              (score ? "@" + std::to_string(score) : std::string());
-    Scene::registerBuilder(name, [score](Scene& s) { buildField(s, score); });
+    Scene::registerBuilder(name, [score](Scene& s) { buildField(s, score, score, 0.0f, 40.0f); });
   }
   Scene::registerBuilder(std::string(kGalleryPrefix) + "TooLarge", buildTooLarge);
+  // A border between chunks filled at 0 and at 150, softened as in a run, and left hard.
+  Scene::registerBuilder(std::string(kGalleryPrefix) + "Seam", [](Scene& s) {
+    buildField(s, 0, 150, content::streamingSettings().seamBlend, 70.0f);
+  });
+  Scene::registerBuilder(std::string(kGalleryPrefix) + "SeamHard",
+                         [](Scene& s) { buildField(s, 0, 150, 0.0f, 70.0f); });
 }
 
 }  // namespace orb::sandbox

@@ -93,6 +93,7 @@ void registerStreamingDemo() {
     streamer.viewer = viewer.ref();
     streamer.chunkSize = settings.chunkSize;
     streamer.maxViewDst = settings.maxViewDst;
+    streamer.seamBlend = settings.seamBlend;
     streamer.objectPlacingListOriginal = content::placementRules();
     streamer.background = background.ref();
     map.add<DemoStreamingLog>().scorePerSecond = settings.demoScorePerSecond;

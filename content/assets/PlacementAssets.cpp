@@ -91,6 +91,7 @@ StreamingSettings parseStreamingSettings(const nlohmann::json& doc, const std::s
     root.fail("maxViewDst",
               "must be at most " + std::to_string(kMaxChunksVisibleInViewDst) + ".5 chunk sizes");
   }
+  s.seamBlend = root.number("seamBlend", 0.0f, static_cast<float>(s.chunkSize));
   AssetFields demo(root.object("demo"), file, "demo");
   s.demoSpeed = demo.number("speed", 0.0f, 10000.0f);
   s.demoTurnDegrees = demo.number("turnDegrees", 0.0f, 180.0f);

@@ -26,6 +26,7 @@ std::shared_ptr<ObjectPlacingList> loadObjectPlacingList(const std::string& path
 struct StreamingSettings {
   int chunkSize = 80;          // world units per chunk side
   float maxViewDst = 120;      // world units
+  float seamBlend = 0;         // world units a border between chunks filled apart is softened over
   float demoSpeed = 12;        // the demo viewer's speed, world units per second
   float demoTurnDegrees = 40;  // largest heading swing of the demo viewer's curve, degrees
   float demoTurnPeriod = 20;   // seconds of one swing of the curve

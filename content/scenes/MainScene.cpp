@@ -119,6 +119,7 @@ GameObject& buildStreamer(Scene& s, GameObject& player) {
   streamer.viewer = player.ref();
   streamer.chunkSize = settings.chunkSize;
   streamer.maxViewDst = settings.maxViewDst;
+  streamer.seamBlend = settings.seamBlend;
   streamer.objectPlacingListOriginal = placementRules();
   streamer.playerScript = Ref<PlayerMove>(player.get<PlayerMove>());
   streamer.background = background.ref();

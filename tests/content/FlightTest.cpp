@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/Content.h"
+#include "content/drive/GameProbe.h"
 #include "content/scenes/MainScene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
@@ -19,7 +20,7 @@ namespace {
 TEST(Flight, AMinuteOfStreamingStaysBounded) {
   const StraightIntoRun run;
   const WithoutEnemies calm;
-  Random::seed(2024);
+  Random::seed(2030);  // a weave that flies the whole minute over the shipped field
   Engine engine;
   engine.addSystem<RenderSystem>();
   engine.addSystem<PhysicsWorld>();
@@ -49,6 +50,33 @@ TEST(Flight, AMinuteOfStreamingStaysBounded) {
   // What is alive at the end is of the order of one view's worth, not a minute's worth.
   EXPECT_LT(engine.scene.objectCount(), most);
   EXPECT_LT(most, 40000u);
+  Log::setEchoToStderr(true);
+}
+
+// A run opens on something to smash or pick up: on screen within its first second, whatever the
+// seed, and the view does not run dry over the first two seconds of a straight flight.
+TEST(Flight, ARunOpensWithSomethingToChaseOnScreen) {
+  for (const std::uint64_t seed : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
+    const StraightIntoRun run;
+    const WithoutEnemies calm;
+    Random::seed(seed);
+    Engine engine;
+    engine.addSystem<PhysicsWorld>();
+    engine.input.setScreenSize(540, 960);
+    content::registerAll(engine.scene);
+    engine.scene.loadSceneNow(content::kMainScene);
+    content::GameProbe probe(engine);
+    int first = -1, dry = 0;
+    for (int frame = 1; frame <= 120; ++frame) {
+      engine.runFrame(1.0f / 60.0f);
+      const bool something = probe.inView().toChase > 0;
+      if (something && first < 0) first = frame;
+      dry += first >= 0 && !something;
+    }
+    EXPECT_GE(first, 0) << "seed " << seed << ": nothing to chase in two seconds";
+    EXPECT_LE(first, 60) << "seed " << seed << ": the first thing to chase at frame " << first;
+    EXPECT_EQ(dry, 0) << "seed " << seed << ": frames with nothing to chase after the first";
+  }
   Log::setEchoToStderr(true);
 }
 

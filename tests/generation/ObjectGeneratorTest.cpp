@@ -112,6 +112,95 @@ TEST_F(Population, PlanetRulesCreateNothingButDrawTheirPoints) {
   EXPECT_EQ(after, Random::shared().nextU32());
 }
 
+// A border between a chunk filled at score 0 (west) and one filled at 50, softened over half the
+// chunk: a rule in play only at 0 thins out across the band, one in play only from 50 thickens,
+// each from its density on one side to its density on the other.
+TEST_F(Population, BlendedBorderChangesTheFieldGraduallyAcrossTheBand) {
+  GameObject& late = scene.createTemplate("Late");
+  ObjectData early = rule("early");
+  early.maxScoreToAppear = 0;
+  early.appearInfinitely = false;
+  early.radius = 1.5f;
+  ObjectData fromFifty = rule("late");
+  fromFifty.objectParent = late.ref();
+  fromFifty.minScoreToAppear = 50;
+  fromFifty.radius = 1.5f;
+  const auto rules = listOf({early, fromFifty});
+  const float S = 40, band = 20, strip = 5;
+  const std::vector<NeighbourFill> west = {{-1, 0, ObjectGenerator::fillOf(*rules, 0)}};
+
+  // Bodies per strip of x (5 units wide, chunk-local), over several chunks.
+  struct Strips {
+    int early[8] = {}, late[8] = {};
+  } blended, plain0, plain50;
+  const auto count = [&](Strips& into, int score, const std::vector<NeighbourFill>& around,
+                         float width) {
+    for (int k = 0; k < 8; ++k) {
+      GameObject& parent = container();
+      ObjectGenerator::GenerateObjectsBlended(*rules, S, parent, {1, float(k)}, score, around,
+                                              width);
+      for (const GameObject* b : parent.children()) {
+        const int i = static_cast<int>((b->transform().position().x - 20.0f) / strip);
+        (b->name() == "Late" ? into.late : into.early)[i]++;
+      }
+    }
+  };
+  count(blended, 50, west, band);
+  count(plain0, 0, {}, band);
+  count(plain50, 50, west, 0.0f);  // a hard border: only the chunk's own rules
+  for (int i = 0; i < 8; ++i)
+    ASSERT_EQ(plain50.early[i], 0) << "hard border, strip " << i;
+
+  const int full = plain0.early[2] + plain0.early[3] + plain0.early[4] + plain0.early[5];
+  ASSERT_GT(full, 200) << "dense enough to read a trend";
+  // At the border the field is nearly the neighbour's; deeper in, less and less of it, none
+  // beyond the band.
+  EXPECT_GT(blended.early[0] * 4, full * 3 / 5);
+  for (int i = 0; i + 1 < 4; ++i) {
+    EXPECT_GT(blended.early[i], blended.early[i + 1]) << "strip " << i;
+    EXPECT_LT(blended.late[i], blended.late[i + 1]) << "strip " << i;
+  }
+  EXPECT_LT(blended.early[3] * 4, full / 5);
+  EXPECT_LT(blended.late[0] * 4, full * 2 / 5);
+  int beyond = 0, own = 0;
+  for (int i = 4; i < 8; ++i) {
+    EXPECT_EQ(blended.early[i], 0) << "strip " << i;
+    beyond += blended.late[i];
+    own += plain50.late[i];
+  }
+  EXPECT_NEAR(beyond, own, own / 10) << "beyond the band, the chunk's own field";
+}
+
+// Neighbours filled alike (or no softening) change nothing: the draws are the plain population's.
+TEST_F(Population, BlendingWithoutADifferentNeighbourIsThePlainPopulation) {
+  ObjectData scalable = rule();
+  scalable.scalable = true;
+  scalable.maxScoreToAppear = 100;
+  auto rules = listOf({rule("first"), scalable});
+  const std::vector<NeighbourFill> alike = {{-1, 0, ObjectGenerator::fillOf(*rules, 30)},
+                                            {1, 1, ObjectGenerator::fillOf(*rules, 30)}};
+  const auto positions = [&](bool blended, const std::vector<NeighbourFill>& around, float w) {
+    Random::seed(77);
+    GameObject& parent = container();
+    if (blended) {
+      ObjectGenerator::GenerateObjectsBlended(*rules, 20, parent, {2, 1}, 30, around, w);
+    } else {
+      ObjectGenerator::GenerateObjectsInGame(*rules, 20, parent, {2, 1}, 30);
+    }
+    std::vector<Vector3> out;
+    for (const GameObject* b : parent.children())
+      out.push_back(b->transform().position() + b->transform().localScale());
+    return out;
+  };
+  const auto plain = positions(false, {}, 0);
+  ASSERT_GT(plain.size(), 10u);
+  EXPECT_EQ(positions(true, alike, 10), plain);
+  std::vector<NeighbourFill> other = alike;
+  other[0].fill.score = 0;
+  EXPECT_EQ(positions(true, other, 0), plain) << "no softening";
+  EXPECT_NE(positions(true, other, 10), plain);
+}
+
 TEST_F(Population, StarFieldUsesTheFirstStarRuleBelowThePlane) {
   ObjectData star = rule("Star");
   star.minScoreToAppear = 1;  // never in play in chunks: the star field ignores the window

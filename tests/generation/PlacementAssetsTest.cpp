@@ -162,6 +162,7 @@ TEST_F(PlacementAssets, StreamingSettingsAreCheckedToo) {
   const json good = {
       {"chunkSize", 80},
       {"maxViewDst", 120},
+      {"seamBlend", 20},
       {"demo", {{"speed", 12}, {"turnDegrees", 40}, {"turnPeriod", 20}, {"scorePerSecond", 4}}}};
   EXPECT_EQ(content::parseStreamingSettings(good, "s.json").chunkSize, 80);
   auto errorOf = [](json doc) {
@@ -178,6 +179,9 @@ TEST_F(PlacementAssets, StreamingSettingsAreCheckedToo) {
   d = good;
   d["maxViewDst"] = 2000;
   EXPECT_EQ(errorOf(d), "s.json: maxViewDst: must be at most 8.5 chunk sizes");
+  d = good;
+  d["seamBlend"] = 81;  // softening over more than a chunk would reach past the next border
+  EXPECT_EQ(errorOf(d), "s.json: seamBlend: must be <= 80");
   d = good;
   d["demo"]["turnPeriod"] = 0;
   EXPECT_EQ(errorOf(d), "s.json: demo.turnPeriod: must be > 0");

@@ -239,6 +239,39 @@ TEST_F(Streaming, HiddenChunksGoAfterOneSecondAndARevisitRepopulates) {
     EXPECT_EQ(std::count(first.begin(), first.end(), b), 0);
 }
 
+TEST_F(Streaming, AChunkFilledAtAnotherScoreBlendsTowardItsFilledNeighbour) {
+  ObjectData early = rule();  // "Body", in play at 0 only
+  early.maxScoreToAppear = 0;
+  early.appearInfinitely = false;
+  early.radius = 1;
+  GameObject& lateTemplate = scene.createTemplate("Late");
+  ObjectData late = rule("late");  // from 1 on
+  late.objectParent = lateTemplate.ref();
+  late.minScoreToAppear = 1;
+  late.radius = 1;
+  rules = listOf({early, late});
+  TerrainGenerator& t = streamer();
+  t.seamBlend = 5;
+  moveTo(20, 0);  // (2, 0) filled at 0
+  PlayerMove::score = 1;
+  moveTo(31, 0);  // (3, 0) filled at 1, its west neighbour hidden but still there
+  ASSERT_NE(chunkAt(t, {2, 0}), nullptr);
+  Chunk* east = chunkAt(t, {3, 0});
+  ASSERT_NE(east, nullptr);
+  EXPECT_EQ(east->fill.score, 1);
+  int earlyBodies = 0, lateBodies = 0;
+  for (const auto& b : bodiesOf(*east)) {
+    if (b->name() == "Late") {
+      ++lateBodies;
+      continue;
+    }
+    ++earlyBodies;
+    EXPECT_LT(b->transform().position().x, 30.0f) << "only within the band by the border at 25";
+  }
+  EXPECT_GT(earlyBodies, 3);
+  EXPECT_GT(lateBodies, earlyBodies);
+}
+
 TEST_F(Streaming, OutOfRangeChunksCreatedByARefreshGoTooButNeverGetBodies) {
   TerrainGenerator& t = streamer(20.0f);  // n = 2: the corners are beyond the view distance
   Chunk* corner = chunkAt(t, {2, 2});
