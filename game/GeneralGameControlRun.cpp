@@ -90,6 +90,8 @@ Routine GeneralGameControl::OnLost() {
     const std::optional<PlayerData> stored = storedRecord();
     const PlayerData& run = workingRecord();
     menu->Show(run.getScore(), run.getCoins(), stored ? stored->getScore() : 0, "", "");
+    const PlayerMove* meteor = playerMove.get();
+    menu->showEnding(meteor && meteor->swallowed());
   }
   refreshAdButtons();
   GameEvents::raise("lost");

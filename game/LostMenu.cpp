@@ -29,6 +29,10 @@ void LostMenu::showReasons(const std::string& extraLifeWhy, const std::string& d
   say(doubleCoinsReason, doubleCoinsWhy);
 }
 
+void LostMenu::showEnding(bool swallowed) {
+  say(titleLabel, swallowed ? "SWALLOWED" : "DESTROYED");
+}
+
 void LostMenu::Update() {
   if (GeneralGameControl* control = gameControl.get()) control->refreshAdButtons();
 }

@@ -65,6 +65,8 @@ class PlayerMove : public Behaviour {
   float size() const;
   // Whether one of Die, DieWithoutFracture or Teleport has run on this meteor.
   bool ended() const { return ended_; }
+  // Whether it ended swallowed by a black hole (DieWithoutFracture), not broken up.
+  bool swallowed() const { return swallowed_; }
   // The meteor flying in the loaded scene, if any (set at its set-up).
   static PlayerMove* flying();
 
@@ -134,6 +136,7 @@ class PlayerMove : public Behaviour {
   void malformed(const GameObject& other, const char* expected);
 
   bool ended_ = false;
+  bool swallowed_ = false;
   std::unordered_set<std::uint64_t> reported_;
 };
 

@@ -133,6 +133,7 @@ void PlayerMove::Die() {
 void PlayerMove::DieWithoutFracture() {
   if (ended_) return;
   ended_ = true;
+  swallowed_ = true;
   if (Rigidbody* body = rb.get()) gameObject().scene().destroy(*body);
   stopSound("fire");
   alive = false;

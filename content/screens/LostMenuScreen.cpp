@@ -54,8 +54,8 @@ GameObject& buildLostMenu(Scene& s, GeneralGameControl& ctrl, const ScreenContex
   lost.gameControl = ctrl;
   dim(s, menu);
   GameObject& body = panel(s, menu, "Panel", kCentre, {0, 0}, {860, 1380});
-  label(s, rect(s, body, "Title", kTopCentre, {0, -60}, {780, 120}), "Text", "DESTROYED", 92,
-        kDanger);
+  lost.titleLabel = label(s, rect(s, body, "Title", kTopCentre, {0, -60}, {780, 120}), "LostTitle",
+                          "DESTROYED", 92, kDanger);
 
   GameObject& banner = rect(s, body, "NewBest", kTopCentre, {0, -185}, {520, 74});
   banner.add<Image>(kGoldDeep, 37.0f).raycastTarget = false;

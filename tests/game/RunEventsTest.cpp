@@ -1,3 +1,6 @@
+#include <ostream>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "save/SaveSystem.h"
 #include "tests/player/RunFixture.h"
@@ -134,6 +137,32 @@ TEST_F(RunEventsTest, LossMenuShowsTheRunAndANewBest) {
   EXPECT_TRUE(banner.activeSelf());
   EXPECT_EQ(menu.scoreLabel->text, "60");
 }
+
+// The loss menu's title says how the run ended: swallowed by a black hole, or broken up by what
+// killed the meteor.
+struct Ending {
+  const char* name;
+  bool hole;  // a black hole, else a bomb
+  const char* title;
+  friend void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
+};
+
+class LossTitle : public RunEventsTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(LossTitle, SaysHowTheRunEnded) {
+  PlayerMove& p = meteor(1.0f);
+  touch(p, GetParam().hole ? hole("BlackHole") : pickup("Bomb"));
+  play(3.0);  // the pull at half speed, then the loss routine's slow motion
+  ASSERT_TRUE(control->onDeadMenu->activeSelf());
+  EXPECT_EQ(control->onDeadMenu->get<LostMenu>()->titleLabel->text, GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, LossTitle,
+                         ::testing::Values(Ending{"Bomb", false, "DESTROYED"},
+                                           Ending{"BlackHole", true, "SWALLOWED"}),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace orb::test

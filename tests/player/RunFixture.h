@@ -80,6 +80,7 @@ class RunTest : public EngineTest {
     p.charactersList = catalogue;
     p.expConf = explosion;
     p.gameControl = Ref<GeneralGameControl>(control);
+    control->playerMove = p;
     p.metheorElements = elements.ref();
     p.meteorParticlesTemplates = effects;
     p.rotationDirections = {{0, 1, 0}};
@@ -288,6 +289,7 @@ class RunTest : public EngineTest {
     GameObject& lost = scene.create("LostMenu");
     lost.setActive(false);
     LostMenu& menu = lost.add<LostMenu>();
+    menu.titleLabel = Ref<Text>(scene.create("LostTitle", lost).add<Text>());
     menu.scoreLabel = Ref<Text>(scene.create("LostScore", lost).add<Text>());
     menu.extraLifeReason = Ref<Text>(scene.create("ExtraLifeReason", lost).add<Text>());
     menu.doubleCoinsReason = Ref<Text>(scene.create("DoubleCoinsReason", lost).add<Text>());
