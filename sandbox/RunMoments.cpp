@@ -20,6 +20,7 @@ const char* templateOf(const std::string& moment) {
   if (moment == "Lost") return "Bomb";
   if (moment == "Level") return "Teleporter";
   if (moment == "Swallow") return "BlackHole";
+  if (moment == "Sun") return "SunYellow";
   return nullptr;
 }
 
@@ -38,7 +39,7 @@ void MomentDirector::Update() {
     GameObject& copy = scene.instantiate(*original, spot, Quaternion(1, 0, 0, 0));
     // Small enough to smash, or large enough to kill.
     if (moment == "Smash") copy.transform().setLocalScale(0.4f);
-    if (moment == "Danger") copy.transform().setLocalScale(3.0f);
+    if (moment == "Danger" || moment == "Sun") copy.transform().setLocalScale(3.0f);
     placed_ = copy.ref();
     stage_ = moment == "Smash" ? 1 : 2;
     return;
@@ -54,7 +55,7 @@ void MomentDirector::Update() {
 
 void registerRunMoments() {
   for (const char* moment :
-       {"Smash", "Freeze", "Boost", "Lost", "Level", "Swallow", "Danger", "Opening"}) {
+       {"Smash", "Freeze", "Boost", "Lost", "Level", "Swallow", "Danger", "Sun", "Opening"}) {
     const std::string name = moment;
     Scene::registerBuilder("Moment:" + name, [name](Scene& s) {
       GeneralGameControl::haveLost = true;  // straight into a run

@@ -8,6 +8,7 @@
 //   --scene Moment:Level    a teleporter, then the next level's opening
 //   --scene Moment:Swallow  a black hole, then the loss menu
 //   --scene Moment:Danger   a solar system too large to smash, ringed by its size cue
+//   --scene Moment:Sun      a large sun to fly over (the meteor draws over it)
 //   --scene Moment:Opening  nothing staged: the field as a run opens on it
 // Run them with a fresh --data-dir, so no tutorial comes first.
 #include <string>

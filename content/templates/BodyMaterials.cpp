@@ -27,24 +27,37 @@ std::map<std::string, MaterialRef> build() {
   std::map<std::string, MaterialRef> m;
   auto add = [&](MaterialRef mat) { m[mat->name] = std::move(mat); };
 
-  // Suns: a bright body and two soft additive halos.
+  // Suns: a disc hot in the middle and darker, redder at its limb (its emission is the limb's
+  // colour, so nothing clips to flat white), and glows that fade softly to nothing. The glows draw
+  // before the opaque bodies and write no depth: what flies over a sun covers its glow instead of
+  // being washed out by it, and the disc itself covers the glow's middle.
   const struct {
     const char* name;
-    Color body, glow;
+    Color centre, limb, glow;
   } suns[] = {
-      {"Yellow", {1.0f, 0.86f, 0.32f, 1}, {1.0f, 0.72f, 0.2f, 1}},
-      {"Orange", {1.0f, 0.58f, 0.18f, 1}, {1.0f, 0.45f, 0.1f, 1}},
-      {"Red", {1.0f, 0.32f, 0.2f, 1}, {0.95f, 0.22f, 0.12f, 1}},
-      {"Blue", {0.62f, 0.8f, 1.0f, 1}, {0.45f, 0.66f, 1.0f, 1}},
-      {"White", {1.0f, 0.98f, 0.92f, 1}, {0.95f, 0.93f, 0.86f, 1}},
+      {"Yellow", {1.0f, 0.96f, 0.74f, 1}, {0.9f, 0.48f, 0.08f, 1}, {1.0f, 0.72f, 0.2f, 1}},
+      {"Orange", {1.0f, 0.86f, 0.6f, 1}, {0.85f, 0.3f, 0.04f, 1}, {1.0f, 0.45f, 0.1f, 1}},
+      {"Red", {1.0f, 0.7f, 0.56f, 1}, {0.7f, 0.1f, 0.05f, 1}, {0.95f, 0.22f, 0.12f, 1}},
+      {"Blue", {0.88f, 0.95f, 1.0f, 1}, {0.28f, 0.46f, 0.92f, 1}, {0.45f, 0.66f, 1.0f, 1}},
+      {"White", {1.0f, 1.0f, 0.97f, 1}, {0.74f, 0.68f, 0.56f, 1}, {0.95f, 0.93f, 0.86f, 1}},
+  };
+  const auto glow = [](const Color& c, float alpha, float falloff, const std::string& name) {
+    MaterialRef g = Material::additive({c.r, c.g, c.b, alpha}, name);
+    g->setFloat("_Falloff", falloff);
+    g->renderQueue = 1990;
+    return g;
   };
   for (const auto& s : suns) {
-    MaterialRef body = Material::unlit(s.body, std::string("Sun") + s.name);
-    body->setColor("_EmissionColor", s.glow);
+    const Color& c = s.centre;
+    const Color& l = s.limb;
+    MaterialRef body =
+        Material::unlit({c.r - l.r, c.g - l.g, c.b - l.b, 1}, std::string("Sun") + s.name);
+    body->setColor("_EmissionColor", l);
+    body->setFloat("_Falloff", 0.9f);
     add(body);
-    add(Material::additive({s.glow.r, s.glow.g, s.glow.b, 0.3f},
-                           std::string("SunCorona") + s.name));
-    add(Material::additive({s.glow.r, s.glow.g, s.glow.b, 0.08f}, std::string("SunHalo") + s.name));
+    add(glow(s.glow, 0.55f, 3.0f, std::string("SunCorona") + s.name));
+    add(glow(s.glow, 0.18f, 4.0f, std::string("SunHalo") + s.name));
+    add(glow(s.glow, 0.07f, 5.0f, std::string("SunOuterHalo") + s.name));
   }
 
   // Planets.

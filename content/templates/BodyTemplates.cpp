@@ -47,15 +47,27 @@ GameObject& shape(Scene& s, GameObject& parent, const char* name, const MeshRef&
 
 // ---- suns ---------------------------------------------------------------------------------------
 
+// A sphere of radius 0.5 at `scale` whose centre sits `depth` (in the parent's units) under its
+// origin.
+MeshRef sunkSphere(float scale, float depth) {
+  return mergeMeshes({{bodyMeshes().sphere, Vector3(0, -depth / scale, 0)}});
+}
+
+// The sun's disc sits under the play plane, its top touching it, so the meteor and everything else
+// flying on the plane draws over it; its glows are centred on the disc so they stay round it from
+// any angle of view.
 Builder sun(const std::string& colour) {
   return [colour](Scene& s, GameObject* parent) -> GameObject& {
-    const BodyMeshes& m = bodyMeshes();
+    static const MeshRef core = sunkSphere(1.0f, 0.5f);
+    static const MeshRef corona = sunkSphere(2.0f, 0.5f);
+    static const MeshRef halo = sunkSphere(3.2f, 0.5f);
+    static const MeshRef outer = sunkSphere(5.0f, 0.5f);
     GameObject& root = node(s, parent, "Sun" + colour);
-    root.add<MeshRenderer>(m.sphere, bodyMaterial("Sun" + colour));
-    shape(s, root, "Corona", m.sphere, ("SunCorona" + colour).c_str(), {}, {}, Vector3(1.3f));
-    // Two faint halos, wider and wider, so the glow falls off softly instead of ending at an edge.
-    shape(s, root, "Halo", m.sphere, ("SunHalo" + colour).c_str(), {}, {}, Vector3(1.9f));
-    shape(s, root, "OuterHalo", m.sphere, ("SunHalo" + colour).c_str(), {}, {}, Vector3(2.6f));
+    root.add<MeshRenderer>(core, bodyMaterial("Sun" + colour));
+    shape(s, root, "Corona", corona, ("SunCorona" + colour).c_str(), {}, {}, Vector3(2.0f));
+    // Two fainter glows, wider and wider, so the light falls off with a long soft tail.
+    shape(s, root, "Halo", halo, ("SunHalo" + colour).c_str(), {}, {}, Vector3(3.2f));
+    shape(s, root, "OuterHalo", outer, ("SunOuterHalo" + colour).c_str(), {}, {}, Vector3(5.0f));
     return root;
   };
 }

@@ -153,10 +153,12 @@ void FramePlan::emitMesh(const MeshRenderer& r, const DrawState& state) {
   const ShaderValues v = r.shaderValues();
   const auto first = static_cast<std::uint32_t>(meshInstances.size());
   const glm::mat3& n = r.normalMatrix();
-  meshInstances.push_back({poses_.matrix(r.transform()),
-                           {Vector4(n[0], v.smoothness), Vector4(n[1], v.rim), Vector4(n[2], 0.0f)},
-                           v.baseColor,
-                           v.emissionColor});
+  meshInstances.push_back(
+      {poses_.matrix(r.transform()),
+       {Vector4(n[0], v.smoothness), Vector4(n[1], v.rim), Vector4(n[2], v.falloff)},
+       v.baseColor,
+       v.emissionColor,
+       v.rimColor});
   commandFor(DrawKind::Mesh, state, &r.mesh, first).count += 1;
   ++stats.meshesDrawn;
 }

@@ -25,10 +25,11 @@ struct MeshInstance {
   Matrix4 model;
   // Columns of the normal matrix (the inverse transpose of the model's 3 × 3, so normals stay
   // right under non-uniform scale), worked out once per object instead of once per vertex; the
-  // fourth components carry smoothness, rim and 0.
+  // fourth components carry smoothness, rim and falloff.
   Vector4 normal[3];
   Color base;
   Color emission;
+  Color rim;  // the rim's own colour; alpha 0 when it takes the surface's
 };
 
 // One particle: a camera-facing disc.

@@ -188,7 +188,7 @@ struct GlRenderer::Impl {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
                  mesh->indices().data(), GL_STATIC_DRAW);
-    for (GLuint a = 2; a <= 10; ++a) {
+    for (GLuint a = 2; a <= 11; ++a) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
     }
@@ -314,6 +314,8 @@ struct GlRenderer::Impl {
                           reinterpret_cast<const void*>(base + offsetof(MeshInstance, base)));
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(base + offsetof(MeshInstance, emission)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(MeshInstance, rim)));
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(c.count));
   }

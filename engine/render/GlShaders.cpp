@@ -20,12 +20,14 @@ layout(location = 7) in vec4 aNormal1;
 layout(location = 8) in vec4 aNormal2;
 layout(location = 9) in vec4 aBase;
 layout(location = 10) in vec4 aEmission;
+layout(location = 11) in vec4 aRim;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vBase;
 out vec3 vEmission;
-out vec2 vParams;
+out vec4 vRim;
+out vec3 vParams;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -33,19 +35,23 @@ void main() {
   vNormal = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal;
   vBase = aBase;
   vEmission = aEmission.rgb;
-  vParams = vec2(aNormal0.w, aNormal1.w);
+  vRim = aRim;
+  vParams = vec3(aNormal0.w, aNormal1.w, aNormal2.w);
   gl_Position = uViewProjection * world;
 }
 )";
 
 // Lit: ambient plus a directional light (wrapped a little, so the dark side is not flat black), a
-// Blinn-Phong highlight scaled by smoothness and a rim that rounds bodies seen from above.
+// Blinn-Phong highlight scaled by smoothness and a rim that rounds bodies seen from above. A rim
+// with a colour of its own shines by itself, lit or not. With a falloff the surface colour fades
+// as it turns from the eye (soft glows, limb-darkened discs); the emission stays.
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vBase;
 in vec3 vEmission;
-in vec2 vParams;
+in vec4 vRim;
+in vec3 vParams;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -53,20 +59,23 @@ uniform vec3 uEye;
 uniform int uLit;
 out vec4 fragColor;
 void main() {
-  vec3 color = vBase.rgb;
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 v = normalize(uEye - vWorld);
+  float facing = clamp(dot(n, v), 0.0, 1.0);
+  vec3 surface = vBase.rgb;
+  if (vParams.z > 0.0) surface *= pow(max(facing, 1e-4), vParams.z);
+  float rim = pow(1.0 - facing, 3.0) * vParams.y;
+  vec3 color = surface + vRim.rgb * (rim * vRim.a);
   if (uLit == 1) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
     vec3 l = -uLightDirection;
-    vec3 v = normalize(uEye - vWorld);
     float wrap = max((dot(n, l) + 0.15) / 1.15, 0.0);
     vec3 h = normalize(l + v);
     float smoothness = clamp(vParams.x, 0.0, 1.0);
     float shininess = mix(6.0, 120.0, smoothness);
     float spec = pow(max(dot(n, h), 0.0), shininess) * smoothness * step(0.0, dot(n, l));
-    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * vParams.y;
-    color = vBase.rgb * (uAmbient + uLightColor * wrap) + uLightColor * spec +
-            vBase.rgb * rim * (uAmbient + uLightColor);
+    vec3 rimLight = mix(surface * (uAmbient + uLightColor), vRim.rgb, vRim.a);
+    color = surface * (uAmbient + uLightColor * wrap) + uLightColor * spec + rimLight * rim;
   }
   fragColor = vec4(color + vEmission, vBase.a);
 }

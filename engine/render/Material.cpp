@@ -45,12 +45,13 @@ const Material::Extra* Material::findExtra(std::string_view p) const {
 
 bool Material::hasProperty(std::string_view p) const {
   return isBase(p) || p == "_EmissionColor" || p == "_Smoothness" || p == "_Rim" ||
-         findExtra(p) != nullptr;
+         p == "_RimColor" || p == "_Falloff" || findExtra(p) != nullptr;
 }
 
 Color Material::getColor(std::string_view p) const {
   if (isBase(p)) return values_.baseColor;
   if (p == "_EmissionColor") return values_.emissionColor;
+  if (p == "_RimColor") return values_.rimColor;
   const Extra* e = findExtra(p);
   return e && e->isColor ? e->color : Color{};
 }
@@ -60,6 +61,8 @@ void Material::setColor(std::string_view p, const Color& value) {
     values_.baseColor = value;
   } else if (p == "_EmissionColor") {
     values_.emissionColor = value;
+  } else if (p == "_RimColor") {
+    values_.rimColor = value;
   } else if (auto* e = const_cast<Extra*>(findExtra(p))) {
     e->color = value;
     e->isColor = true;
@@ -71,6 +74,7 @@ void Material::setColor(std::string_view p, const Color& value) {
 float Material::getFloat(std::string_view p) const {
   if (p == "_Smoothness") return values_.smoothness;
   if (p == "_Rim") return values_.rim;
+  if (p == "_Falloff") return values_.falloff;
   const Extra* e = findExtra(p);
   return e && !e->isColor ? e->value : 0.0f;
 }
@@ -80,6 +84,8 @@ void Material::setFloat(std::string_view p, float value) {
     values_.smoothness = value;
   } else if (p == "_Rim") {
     values_.rim = value;
+  } else if (p == "_Falloff") {
+    values_.falloff = value;
   } else if (auto* e = const_cast<Extra*>(findExtra(p))) {
     e->value = value;
     e->isColor = false;

@@ -8,7 +8,15 @@
 //   blending
 //   "_EmissionColor"  colour, default black: light the surface gives off, added after lighting
 //   "_Smoothness"     float 0..1, default 0.3: size and strength of the specular highlight
-//   "_Rim"            float 0..1, default 0.25: the soft edge light that rounds spheres from above
+//   "_Rim"            float, default 0.25: the soft edge light that rounds spheres from above (0..1
+//                     for a hint of roundness; more for a rim light that outlines a shape)
+//   "_RimColor"       colour, default transparent: an own colour for the rim, which then shines by
+//                     itself, lit or unlit, on the dark side too; with alpha 0 the rim takes the
+//                     surface's colour and the light's
+//   "_Falloff"        float >= 0, default 0 (off): the surface colour fades with the angle to the
+//                     eye as pow(n . v, falloff), the emission stays. An additive sphere becomes a
+//                     soft round glow, full in the middle and nothing at its outline; an opaque one
+//                     a disc darkened towards its limb down to its emission colour
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +43,8 @@ struct ShaderValues {
   Color emissionColor{0, 0, 0, 1};
   float smoothness = 0.3f;
   float rim = 0.25f;
+  Color rimColor{0, 0, 0, 0};
+  float falloff = 0.0f;
 };
 
 class Material {

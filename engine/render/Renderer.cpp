@@ -21,6 +21,7 @@ void Renderer::setMaterial(MaterialRef material) {
 Color Renderer::getColor(std::string_view p) const {
   if ((p == "_BaseColor" || p == "_Color") && base_) return *base_;
   if (p == "_EmissionColor" && emission_) return *emission_;
+  if (p == "_RimColor" && rimColor_) return *rimColor_;
   for (const Own& e : extras_) {
     if (e.name == p && e.isColor) return e.color;
   }
@@ -32,6 +33,8 @@ void Renderer::setColor(std::string_view p, const Color& value) {
     base_ = value;
   } else if (p == "_EmissionColor") {
     emission_ = value;
+  } else if (p == "_RimColor") {
+    rimColor_ = value;
   } else {
     auto it =
         std::find_if(extras_.begin(), extras_.end(), [&](const Own& e) { return e.name == p; });
@@ -45,6 +48,7 @@ void Renderer::setColor(std::string_view p, const Color& value) {
 float Renderer::getFloat(std::string_view p) const {
   if (p == "_Smoothness" && smoothness_) return *smoothness_;
   if (p == "_Rim" && rim_) return *rim_;
+  if (p == "_Falloff" && falloff_) return *falloff_;
   for (const Own& e : extras_) {
     if (e.name == p && !e.isColor) return e.value;
   }
@@ -56,6 +60,8 @@ void Renderer::setFloat(std::string_view p, float value) {
     smoothness_ = value;
   } else if (p == "_Rim") {
     rim_ = value;
+  } else if (p == "_Falloff") {
+    falloff_ = value;
   } else {
     auto it =
         std::find_if(extras_.begin(), extras_.end(), [&](const Own& e) { return e.name == p; });
@@ -67,7 +73,7 @@ void Renderer::setFloat(std::string_view p, float value) {
 }
 
 bool Renderer::hasOwnValues() const {
-  return base_ || emission_ || smoothness_ || rim_ || !extras_.empty();
+  return base_ || emission_ || rimColor_ || smoothness_ || rim_ || falloff_ || !extras_.empty();
 }
 
 void Renderer::clearOwnValues() {
@@ -75,6 +81,8 @@ void Renderer::clearOwnValues() {
   emission_.reset();
   smoothness_.reset();
   rim_.reset();
+  rimColor_.reset();
+  falloff_.reset();
   extras_.clear();
 }
 
@@ -84,6 +92,8 @@ ShaderValues Renderer::shaderValues() const {
   if (emission_) v.emissionColor = *emission_;
   if (smoothness_) v.smoothness = *smoothness_;
   if (rim_) v.rim = *rim_;
+  if (rimColor_) v.rimColor = *rimColor_;
+  if (falloff_) v.falloff = *falloff_;
   return v;
 }
 

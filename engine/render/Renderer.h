@@ -57,8 +57,8 @@ class Renderer : public Component {
     bool isColor = false;
   };
   MaterialRef material_;
-  std::optional<Color> base_, emission_;
-  std::optional<float> smoothness_, rim_;
+  std::optional<Color> base_, emission_, rimColor_;
+  std::optional<float> smoothness_, rim_, falloff_;
   std::vector<Own> extras_;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 
 namespace orb::test {
@@ -109,6 +110,40 @@ TEST_F(ShippedBodies, EveryBodyBuildsWithTheStructureTheContactRulesExpect) {
   EXPECT_EQ(tags,
             (std::set<std::string>{"CompletePlanet", "Asteroid", "Satellite", "Astronaut", "Coin",
                                    "SpeedBoost", "Ice", "Bomb", "BlackHole", "Teleporter"}));
+}
+
+// The meteor flies on the play plane (y = 0) and must stay in sight over a sun: nothing opaque of
+// a shipped sun rises above the plane, at any drawn scale; the glows write no depth.
+TEST_F(ShippedBodies, SunsDrawUnderWhatFliesOverThem) {
+  for (const char* name : {"SolarSystem", "SolarSystemRedDwarf", "SolarSystemBlueGiant"}) {
+    for (float scale : {0.4f, 1.0f, 2.5f}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(scale));
+      GameObject& system =
+          scene.instantiate(*scene.findTemplate(name), Vector3(3, 0, -2), kIdentity);
+      system.transform().setLocalScale(scale);
+      frames(1);
+      const GameObject& sun = *system.get<SolarSystem>()->sunObject();
+      std::vector<const GameObject*> parts{&sun};
+      for (const GameObject* c : sun.children())
+        parts.push_back(c);
+      float top = -1e9f, bottom = 1e9f;
+      for (const GameObject* part : parts) {
+        const auto* r = part->get<MeshRenderer>();
+        ASSERT_TRUE(r) << part->name();
+        if (r->sharedMaterial()->blend != BlendMode::Opaque) continue;
+        const Matrix4& m = part->transform().localToWorldMatrix();
+        for (const Vector3& p : r->mesh->positions()) {
+          const float y = (m * Vector4(p, 1.0f)).y;
+          top = std::max(top, y);
+          bottom = std::min(bottom, y);
+        }
+      }
+      EXPECT_LE(top, 1e-4f) << "the sun's disc rises above the play plane";
+      EXPECT_LT(bottom, -0.1f * scale) << "no disc drawn";
+      scene.destroy(system);
+      frames(1);
+    }
+  }
 }
 
 // Every break-up the contact rules start, on the shipped bodies, run on the meteor: to the end, or

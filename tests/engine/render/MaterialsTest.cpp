@@ -118,16 +118,23 @@ TEST_F(Plans, EqualMeshesAndStatesBatchIntoOneInstancedDraw) {
                           [](const DrawCommand& c) { return c.count == 5; }));
 }
 
-TEST_F(Plans, InstancesCarryEachRenderersOwnColour) {
+TEST_F(Plans, InstancesCarryEachRenderersOwnValues) {
   auto shared = Material::lit(kRed);
+  shared->setFloat("_Falloff", 2.0f);
   ball({0, 0, 0}, shared);
-  ball({1, 0, 0}, shared).setColor(kBlue);
+  MeshRenderer& own = ball({1, 0, 0}, shared);
+  own.setColor(kBlue);
+  own.setColor("_RimColor", kGreen);
+  own.setFloat("_Falloff", 5.0f);
   const FramePlan plan = build();
   ASSERT_EQ(plan.meshInstances.size(), 2u);
   int red = 0, blue = 0;
   for (const MeshInstance& m : plan.meshInstances) {
+    const bool isOwn = m.base == kBlue;
     red += m.base == kRed;
-    blue += m.base == kBlue;
+    blue += isOwn;
+    EXPECT_EQ(m.rim, isOwn ? kGreen : (Color{0, 0, 0, 0}));
+    EXPECT_FLOAT_EQ(m.normal[2].w, isOwn ? 5.0f : 2.0f) << "the falloff";
   }
   EXPECT_EQ(red, 1);
   EXPECT_EQ(blue, 1);

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <sys/wait.h>
+#include <unistd.h>  // getpid
 
 #include "engine/core/Math.h"
 
@@ -44,6 +46,26 @@ inline std::string shell(const std::string& command, int& status) {
     out += buf.data();
   status = WEXITSTATUS(::pclose(p));
   return out;
+}
+
+// One frame of the real binary under Xvfb: `scene` at `at` seconds of fixed steps, --seed 7, in a
+// window of `size`, with folders of its own in `dir`. Each run looks for a free display from its
+// own starting number; a lost race for one is tried once more. Empty when the picture was written,
+// else what the binary said.
+inline std::string takeScreenshot(const std::string& scene, const std::filesystem::path& png,
+                                  const std::filesystem::path& dir,
+                                  const std::string& size = "540x960",
+                                  const std::string& at = "1") {
+  const std::string command =
+      "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
+      " -s '-screen 0 1280x1024x24' " + std::string(ORBITFALL_BINARY) + " --seed 7 --scene " +
+      scene + " --window-size " + size + " --screenshot " + png.string() + " --at " + at +
+      " --seconds " + at + " --data-dir " + dir.string() + " --config-dir " + dir.string();
+  int status = 0;
+  std::string out = shell(command, status);
+  if (status != 0 && out.find("screenshot: wrote") == std::string::npos)
+    out = shell(command, status);
+  return status == 0 ? std::string() : out;
 }
 
 }  // namespace orb::test
