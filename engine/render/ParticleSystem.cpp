@@ -133,7 +133,9 @@ void ParticleSystem::spawn(const Matrix4& emitter, float age) {
   Rng& rng = s.rng;
   Sample smp;
   if (shape.enabled) {
-    smp = sampleShape(shape, rng);
+    smp = sampleShape(shape, rng);  // undrawn too: the draws keep the lifetimes in step
+  }
+  if (shape.enabled && s.drawn) {
     const Quaternion q = eulerToQuaternion(shape.rotation);
     smp.position = q * smp.position + shape.position;
     smp.direction = q * smp.direction;
@@ -261,7 +263,7 @@ void ParticleSystem::emitAt(int count, float frameSeconds, const Matrix4& now,
   for (int k = 0; k < count; ++k) {
     const float at =
         from + (to - from) * (static_cast<float>(k) + 0.5f) / static_cast<float>(count);
-    if (world && frameSeconds > 0.0f) {
+    if (world && frameSeconds > 0.0f && state_.drawn) {
       m[3] = Vector4(previousOrigin + (origin - previousOrigin) * (at / frameSeconds), 1.0f);
     }
     spawn(m, std::max(frameSeconds - at, 0.0f));
