@@ -22,11 +22,14 @@ class Behaviour : public Component {
   Behaviour() = default;
   Behaviour(const Behaviour& other) : Component(other) {}
 
+  // The per-frame defaults do nothing: the first call of one marks this behaviour as without it,
+  // and the scene does not call it again (most behaviours use one of the three). An override
+  // never calls the default.
   virtual void Awake() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { idle_ |= kIdleUpdate; }
+  virtual void FixedUpdate() { idle_ |= kIdleFixed; }
+  virtual void LateUpdate() { idle_ |= kIdleLate; }
   virtual void OnContact(GameObject& /*other*/) {}
   virtual int executionOrder() const { return 0; }
 
@@ -42,6 +45,8 @@ class Behaviour : public Component {
  private:
   friend class Scene;
   friend class GameObject;
+  static constexpr std::uint8_t kIdleFixed = 1, kIdleUpdate = 2, kIdleLate = 4;
+  std::uint8_t idle_ = 0;  // the kIdle* hooks it leaves to the defaults
   bool awoken_ = false;
   bool started_ = false;
   std::uint64_t wakeSeq_ = 0;

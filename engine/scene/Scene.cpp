@@ -459,12 +459,17 @@ void Scene::sortIfNeeded(std::vector<Entry>& list, bool& dirty) {
 }
 
 template <class Fn>
-void Scene::forEachRunnable(std::vector<Entry>& list, bool& dirty, Fn&& fn) {
+void Scene::forEachRunnable(std::vector<Entry>& list, bool& dirty, std::uint8_t hook, Fn&& fn) {
   sortIfNeeded(list, dirty);
   const size_t n = list.size();  // behaviours woken during the pass start next time
   size_t stale = 0;
   for (size_t i = 0; i < n; ++i) {
     const ComponentId id = list[i].id;
+    if (list[i].idle & hook) {
+      // Nothing to call; only a freed slot is counted, for the clean-up below.
+      if (id.index >= components_.size() || components_[id.index].gen != id.gen) ++stale;
+      continue;
+    }
     auto* b = static_cast<Behaviour*>(resolve(id));
     if (!b) {
       ++stale;
@@ -472,6 +477,12 @@ void Scene::forEachRunnable(std::vector<Entry>& list, bool& dirty, Fn&& fn) {
     }
     if (!b->started_ || !b->enabled || !b->owner_->activeInHierarchy_) continue;
     fn(*b);
+    // Looked up again: the hook may have destroyed it at once, or woken behaviours (the list and
+    // the slots may have grown).
+    if (id.index >= components_.size()) continue;
+    const ComponentSlot& slot = components_[id.index];
+    if (slot.gen == id.gen && slot.component)
+      list[i].idle |= static_cast<Behaviour*>(slot.component)->idle_ & hook;
   }
   if (stale > 64 && stale * 4 > list.size()) {
     std::erase_if(list, [this](const Entry& e) { return resolve(e.id) == nullptr; });
@@ -501,15 +512,18 @@ void Scene::flushStarts() {
 }
 
 void Scene::fixedUpdate() {
-  forEachRunnable(behaviours_, behavioursDirty_, [](Behaviour& b) { b.FixedUpdate(); });
+  forEachRunnable(behaviours_, behavioursDirty_, Behaviour::kIdleFixed,
+                  [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void Scene::update() {
-  forEachRunnable(behaviours_, behavioursDirty_, [](Behaviour& b) { b.Update(); });
+  forEachRunnable(behaviours_, behavioursDirty_, Behaviour::kIdleUpdate,
+                  [](Behaviour& b) { b.Update(); });
 }
 
 void Scene::lateUpdate() {
-  forEachRunnable(behaviours_, behavioursDirty_, [](Behaviour& b) { b.LateUpdate(); });
+  forEachRunnable(behaviours_, behavioursDirty_, Behaviour::kIdleLate,
+                  [](Behaviour& b) { b.LateUpdate(); });
 }
 
 void Scene::dispatchContact(GameObject& receiver, GameObject& other) {

@@ -117,6 +117,7 @@ class Scene {
     ComponentId id;
     int order;
     std::uint64_t seq;
+    std::uint8_t idle = 0;  // the behaviour's idle hooks, once seen (Behaviour::kIdle*)
   };
 
   GameObject& newObject(std::string name, bool isTemplate);
@@ -136,7 +137,7 @@ class Scene {
   void clearScene();
   void sortIfNeeded(std::vector<Entry>& list, bool& dirty);
   template <class Fn>
-  void forEachRunnable(std::vector<Entry>& list, bool& dirty, Fn&& fn);
+  void forEachRunnable(std::vector<Entry>& list, bool& dirty, std::uint8_t hook, Fn&& fn);
 
   std::vector<ObjectSlot> objects_;
   std::vector<std::uint32_t> freeObjects_;

@@ -140,6 +140,21 @@ TEST_F(LifecycleTest, DestroyIsDeferredButStopsCallsAtOnce) {
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "Update VictimChild"), 1);
 }
 
+// Frees its own object during its Update.
+class SelfFreeing : public Behaviour {
+  ORB_COMPONENT(SelfFreeing)
+ public:
+  void Update() override { gameObject().scene().destroyImmediate(gameObject()); }
+};
+
+TEST_F(LifecycleTest, ABehaviourMayFreeItsOwnObjectInItsUpdate) {
+  scene.create("Gone").add<SelfFreeing>();
+  scene.create("Stays").add<Recorder>(&journal);
+  frames(2);
+  EXPECT_EQ(scene.find("Gone"), nullptr);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "Update Stays"), 2);
+}
+
 TEST_F(LifecycleTest, DestroyImmediateFreesNowAndDestroyedComponentsGo) {
   GameObject& a = scene.create("A");
   scene.create("A1", a);
