@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "content/drive/GameProbe.h"
 #include "engine/ads/SimulatedAdNetwork.h"
@@ -22,7 +23,7 @@ constexpr int kPressCooldown = 15;  // frames
 }  // namespace
 
 float Autopilot::worth(const GameObject& o, float meteorSize) {
-  const std::string& tag = o.tag();
+  const std::string_view tag = o.tag();  // a view compares lengths first
   if (tag == "CompletePlanet" || tag == "Satellite") {
     const std::optional<float> need = PlayerMove::smashThreshold(o);
     return need && meteorSize > *need ? 3.0f : kKills;
@@ -98,14 +99,16 @@ float Autopilot::chooseTurn(const std::vector<Sight>& seen, Vector2 position, fl
 std::vector<Autopilot::Sight> Autopilot::look(Engine& engine, Vector2 position, float ownSize) {
   std::vector<Sight> seen;
   const float r2 = settings_.sightRadius * settings_.sightRadius;
-  std::vector<GameObject*> stack(engine.scene.roots().begin(), engine.scene.roots().end());
+  std::vector<GameObject*>& stack = stack_;  // kept between looks: the whole scene passes by
+  stack.assign(engine.scene.roots().begin(), engine.scene.roots().end());
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
     if (!o->alive() || !o->activeSelf()) continue;
-    for (GameObject* c : o->children())
-      stack.push_back(c);
-    if (o->tag() == "Untagged") continue;
+    stack.insert(stack.end(), o->children().begin(), o->children().end());
+    // Most objects are parts of something; the test is a length and one eight-byte compare.
+    const std::string& tag = o->tag();
+    if (tag.size() == 8 && std::memcmp(tag.data(), "Untagged", 8) == 0) continue;
     const Collider* collider = o->get<Collider>();
     if (!collider || !collider->enabled) continue;
     const Vector3 p = o->transform().position();
@@ -115,8 +118,8 @@ std::vector<Autopilot::Sight> Autopilot::look(Engine& engine, Vector2 position, 
     const float value = worth(*o, ownSize);
     if (value == 0.0f) continue;
     float radius = worldRadius(*o, *collider);
-    if (o->tag() == "BlackHole") radius *= 1.6f;    // its pull reaches past its core
-    if (o->tag() == "MeteorEnemy") radius += 2.0f;  // it moves
+    if (std::string_view(tag) == "BlackHole") radius *= 1.6f;    // its pull reaches past its core
+    if (std::string_view(tag) == "MeteorEnemy") radius += 2.0f;  // it moves
     seen.push_back({at, radius, value});
   }
   return seen;

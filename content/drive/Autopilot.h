@@ -68,6 +68,7 @@ class Autopilot : public Agent {
   bool decided_ = false;  // for this loss menu / menu visit
   bool watchAd_ = false;
   float steer_ = 0.0f;
+  std::vector<GameObject*> stack_;  // look()'s walk
 };
 
 }  // namespace orb::content
