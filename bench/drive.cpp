@@ -1,7 +1,8 @@
 // The whole game headless as a bot plays it: menus, runs over a full field with enemies, losses
 // and restarts, the ad network on the frame clock. Reported: how many times faster than real time
-// a two-minute session runs on this thread, with and without a state dump, and the cost of one
-// dump line against the mean frame.
+// a two-minute session runs on this thread, with and without a state dump, the same for the
+// five-minute full-field run the headless speed is judged by, and the cost of one dump line
+// against the mean frame.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/Content.h"
@@ -33,7 +35,9 @@ struct Session {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<content::DriveSession> drive;
 
-  explicit Session(const std::string& dump) {
+  // seed: the run's (as --seed); ads: the network's mode (empty: the shipped default).
+  explicit Session(const std::string& dump, std::uint64_t seed = 5,
+                   std::optional<AdNetworkMode> ads = AdNetworkMode::Instant) {
     Log::setEchoToStderr(false);
     folder = fs::temp_directory_path() / ("orbitfall-bench-drive-" + std::to_string(::getpid()));
     fs::remove_all(folder);
@@ -46,22 +50,22 @@ struct Session {
     content::DriveOptions o;
     o.autopilot = true;
     o.dump = dump;
-    o.seed = 5;
+    o.seed = seed;
     o.limited = true;
     content::DrivePlan plan = content::planDrive(o, content::startScene());
     Random::seed(plan.seed);
     engine = std::make_unique<Engine>();
     content::installSystems(*engine, false);
     const auto clock = plan.adClock;
-    content::installAds(AdNetworkMode::Instant, [clock](SimulatedAdNetwork::Options& a) {
+    content::installAds(ads, [clock, seed](SimulatedAdNetwork::Options& a) {
       a.clock = [clock] { return clock->now(); };
-      a.seed = 5;
+      a.seed = seed;
     });
     content::registerAll(engine->scene);
     engine->scene.loadSceneNow(plan.scene);
     drive = std::make_unique<content::DriveSession>(*engine, std::move(plan));
     drive->open();
-    drive->setAgent(std::make_unique<content::Autopilot>(5));
+    drive->setAgent(std::make_unique<content::Autopilot>(seed));
   }
   ~Session() {
     drive->finish();
@@ -72,10 +76,11 @@ struct Session {
   }
 };
 
-void session(benchmark::State& state, bool dump) {
-  const double seconds = 120.0;
+void session(benchmark::State& state, bool dump, double seconds = 120.0, std::uint64_t seed = 5,
+             std::optional<AdNetworkMode> ads = AdNetworkMode::Instant) {
   for (auto _ : state) {
-    Session s(dump ? (fs::temp_directory_path() / "orbitfall-bench-dump.jsonl").string() : "");
+    Session s(dump ? (fs::temp_directory_path() / "orbitfall-bench-dump.jsonl").string() : "", seed,
+              ads);
     HeadlessRun run;
     run.seconds = seconds;
     const RunSummary r = runHeadless(*s.engine, run, s.drive.get());
@@ -94,6 +99,13 @@ void BM_Autopilot120sWithDump(benchmark::State& state) {
   session(state, true);
 }
 BENCHMARK(BM_Autopilot120sWithDump)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// What the headless speed is judged by: five minutes of a full-field autopilot session with the
+// shipped ad network, as `orbitfall --headless --autopilot --seconds 300 --seed 11` plays them.
+void BM_FullFieldRun300s(benchmark::State& state) {
+  session(state, false, 300.0, 11, std::nullopt);
+}
+BENCHMARK(BM_FullFieldRun300s)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // One dump line in the middle of a run over a full field.
 void BM_DumpLine(benchmark::State& state) {
