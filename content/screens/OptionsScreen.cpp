@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "game/FullScreenFollow.h"
 #include "game/GeneralGameControl.h"
 #include "game/PlayerPreferences.h"
 #include "game/SoundControl.h"
@@ -91,8 +92,8 @@ Button& soundToggle(Scene& s, GameObject& body, const char* name, const char* ca
 }
 
 // A row with a caption and a check box, stored through `set` when the player changes it.
-void checkRow(Scene& s, GameObject& body, const ScreenContext& ctx, float y, const char* name,
-              const char* caption, bool on, std::function<void(bool)> set) {
+Toggle& checkRow(Scene& s, GameObject& body, const ScreenContext& ctx, float y, const char* name,
+                 const char* caption, bool on, std::function<void(bool)> set) {
   GameObject& row = rect(s, body, name, kTopCentre, {0, y}, {820, 110});
   row.add<Image>(kWell, 30.0f);
   GameObject& text = rect(s, row, "Caption", {0, 0.5f}, {36, 0}, {620, 110});
@@ -107,6 +108,7 @@ void checkRow(Scene& s, GameObject& body, const ScreenContext& ctx, float y, con
     if (SoundControl* sc = sound.get()) sc->PlayClickSound();
     set(value);
   });
+  return toggle;
 }
 
 // The confirmation over the panel: nothing is erased until the player says so a second time.
@@ -174,11 +176,15 @@ GameObject& buildOptionsPanel(Scene& s, GameObject& menu, const ScreenContext& c
          {"Sensitivity", "Steering sensitivity", 0.5f, 2.0f, 0.1f,
           [] { return PlayerPreferences::steeringSensitivity(); },
           [](float v) { PlayerPreferences::setSteeringSensitivity(v); }});
-  checkRow(s, body, ctx, -1080, "FullScreenToggle", "Full screen", PlayerPreferences::fullScreen(),
-           [](bool on) {
-             PlayerPreferences::setFullScreen(on);
-             Engine::current().input.requestFullScreen(on);
-           });
+  Toggle& fullScreen = checkRow(s, body, ctx, -1080, "FullScreenToggle", "Full screen",
+                                PlayerPreferences::fullScreen(), [](bool on) {
+                                  PlayerPreferences::setFullScreen(on);
+                                  Engine::current().input.requestFullScreen(on);
+                                });
+  // F11 works in a run too, while the panel is gone with the menu: the game controller's object
+  // stays active throughout.
+  if (GeneralGameControl* c = ctx.ctrl.get())
+    c->gameObject().add<FullScreenFollow>().toggle = fullScreen;
   checkRow(s, body, ctx, -1220, "CameraTurnToggle", "View turns with the meteor",
            PlayerPreferences::cameraTurns(), [c = ctx.ctrl](bool on) {
              PlayerPreferences::setCameraTurns(on);

@@ -21,8 +21,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/GeneralGameControl.h"
 #include "game/MenuNavigation.h"
+#include "game/PlayerPreferences.h"
 #include "game/Tutorial.h"
 #include "player/PlayerMove.h"
 #include "save/CharactersData.h"
@@ -237,6 +239,33 @@ TEST_F(GameFlowTest, MuteChoicesMadeInOptionsHoldAcrossARestartOfTheProgram) {
   press("MusicButton");
   EXPECT_FALSE(find("MenuMusic").get<AudioSource>()->mute);
   EXPECT_FALSE(find("InGameMusic").get<AudioSource>()->mute);
+}
+
+// F11 (or the window manager) changes full screen outside the options toggle: what the window
+// then reports is stored for the next launch and shown on the toggle, in the menu and in a run.
+// A launch whose window never reports full screen (headless) leaves the stored choice alone.
+TEST_F(GameFlowTest, FullScreenChangedByTheWindowIsStoredAndShownOnTheToggle) {
+  store(PlayerData(0, 0, true));
+  const auto toggled = [&] { return find("FullScreenToggle").get<Toggle>()->isOn(); };
+  const auto stored = [] { return Settings::getInt(PlayerPreferences::kFullScreen, -1); };
+  launch();
+  frames(2);
+  input().setFullScreen(true);
+  frames(1);
+  EXPECT_EQ(stored(), 1);
+  EXPECT_TRUE(toggled());
+
+  launch();
+  frames(3);
+  EXPECT_EQ(stored(), 1);
+  EXPECT_TRUE(toggled());
+  startRun();
+  input().setFullScreen(true);
+  frames(1);
+  input().setFullScreen(false);
+  frames(1);
+  EXPECT_EQ(stored(), 0);
+  EXPECT_FALSE(toggled());
 }
 
 TEST_F(GameFlowTest, TheMenuMusicGivesWayToARunsMusicAndComesBackWithTheMenu) {
