@@ -76,12 +76,12 @@ GameProbe::InView GameProbe::inView() {
     const GameObject* o = stack.back();
     stack.pop_back();
     if (!o->alive() || !o->activeSelf()) continue;
-    for (const GameObject* c : o->children())
-      stack.push_back(c);
-    const Collider* collider = o->get<Collider>();
-    if (!collider || !collider->enabled || o == &meteor->gameObject()) continue;
+    stack.insert(stack.end(), o->children().begin(), o->children().end());
+    // Worth first: it rules out the untagged many by their tag, before any component search.
     const float value = Autopilot::worth(*o, size);
     if (value == 0.0f) continue;
+    const Collider* collider = o->get<Collider>();
+    if (!collider || !collider->enabled || o == &meteor->gameObject()) continue;
     const Vector3 v = view.worldToViewportPoint(o->transform().position());
     if (v.z <= 0.0f || v.x < 0.0f || v.x > 1.0f || v.y < 0.0f || v.y > 1.0f) continue;
     ++seen.bodies;
