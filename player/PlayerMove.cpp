@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "generation/ObjectGenerator.h"
+#include "player/MeteorLook.h"
 
 namespace orb {
 
@@ -45,32 +46,11 @@ void PlayerMove::Start() {
   rotationDirection = rotationDirections.at(
       static_cast<size_t>(Random::range(0, static_cast<int>(rotationDirections.size()))));
 
-  GameObject& model = scene.instantiate(*character.meteoriteTemplate, Vector3(0.0f), kIdentity);
-  model.setParent(metheorElements.get(), false);
-  meteoriteModel = model.ref();
+  const MeteorLook look =
+      dressMeteor(scene, character, metheorElements.get(), meteorParticlesTemplates);
+  meteoriteModel = look.model;
   meteoriteModelFract = character.meteoriteModelFract;
-
-  if (character.overwriteMaterial) {
-    if (auto* r = model.get<Renderer>()) r->setMaterial(character.material);
-    for (GameObject* piece : character.meteoriteModelFract->children()) {
-      if (auto* r = piece->get<Renderer>()) r->setMaterial(character.material);
-    }
-  }
-
-  for (size_t i = 0; i < meteorParticles.size(); ++i) {
-    const GameObject& effect = *meteorParticlesTemplates.at(i);
-    GameObject& copy = scene.instantiate(effect, effect.transform().localPosition(),
-                                         effect.transform().localRotation());
-    copy.setParent(i < 2 ? &model : metheorElements.get(), false);
-    meteorParticles[i] = copy.ref();
-  }
-
-  if (character.meteorParticlesColor.size() < 3) return;
-  for (size_t i = 0; i < meteorParticles.size(); ++i) {
-    if (auto* r = meteorParticles[i]->get<Renderer>()) {
-      r->setColor("_BaseColor", character.meteorParticlesColor[i]);
-    }
-  }
+  meteorParticles = look.particles;
 }
 
 float PlayerMove::steeringInput() const {

@@ -9,6 +9,7 @@
 #include "sandbox/BodyGallery.h"
 #include "sandbox/DemoScene.h"
 #include "sandbox/EnemyDemo.h"
+#include "sandbox/HeroGallery.h"
 #include "sandbox/PreviewScene.h"
 #include "sandbox/RenderDemo.h"
 #include "sandbox/RewardRoad.h"
@@ -33,6 +34,7 @@ void registerAll(Scene& scene, bool verbose) {
   for (const std::string& name : content::enemyTemplateNames())
     shown.push_back(name);
   registerBodyGallery(shown);
+  registerHeroGallery();
   registerRunMoments();
   registerRewardRoads();
   registerShopDemo();

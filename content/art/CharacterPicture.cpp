@@ -76,11 +76,24 @@ std::vector<std::uint8_t> drawCharacterPixels(const Mesh& model, const Material&
     for (int k = 0; k < 3; ++k)
       s[k] = {c + w[k].x * scale, c - w[k].y * scale};
     const float diffuse = std::max(0.0f, glm::dot(normal, light));
-    const float rim = std::pow(1.0f - normal.z, 2.0f) * v.rim * 2.0f;
+    // A rim of its own colour as the game draws it: an outline round the rock, seen from its
+    // centre, that takes the surface over towards the edge (a little thinner, as the picture is
+    // seen large). Else a white hint of roundness.
     const float shade = 0.28f + 0.85f * diffuse;
-    const Rgba colour{std::min(1.0f, v.baseColor.r * shade + v.emissionColor.r + rim),
-                      std::min(1.0f, v.baseColor.g * shade + v.emissionColor.g + rim),
-                      std::min(1.0f, v.baseColor.b * shade + v.emissionColor.b + rim), 1.0f};
+    const bool ownRim = v.rimColor.a > 0.0f;
+    const float rim = ownRim ? 0.0f : std::pow(1.0f - normal.z, 2.0f) * v.rim * 2.0f;
+    const Vector3 fromCentre = glm::normalize(w[0] + w[1] + w[2]);
+    const float outline =
+        ownRim ? std::min(1.0f, std::pow(1.0f - std::max(0.0f, fromCentre.z), 3.0f) * v.rim) *
+                     v.rimColor.a
+               : 0.0f;
+    const auto channel = [&](float base, float emission, float own) {
+      const float c = std::min(1.0f, base * shade + emission + rim);
+      return c + (own - c) * outline;
+    };
+    const Rgba colour{channel(v.baseColor.r, v.emissionColor.r, v.rimColor.r),
+                      channel(v.baseColor.g, v.emissionColor.g, v.rimColor.g),
+                      channel(v.baseColor.b, v.emissionColor.b, v.rimColor.b), 1.0f};
     const int x0 = std::max(0, static_cast<int>(std::floor(std::min({s[0].x, s[1].x, s[2].x}))));
     const int x1 = std::min(n - 1, static_cast<int>(std::ceil(std::max({s[0].x, s[1].x, s[2].x}))));
     const int y0 = std::max(0, static_cast<int>(std::floor(std::min({s[0].y, s[1].y, s[2].y}))));

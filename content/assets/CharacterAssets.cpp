@@ -37,6 +37,25 @@ MaterialRef parseMaterial(AssetFields& f, const std::string& name) {
   return m;
 }
 
+// The light round the edge of every character, in one colour of their own that nothing else in
+// space has, so any character reads as the meteor at a glance.
+struct HeroRim {
+  Color color;
+  float strength = 0.0f;
+  void applyTo(Material& m) const {
+    m.setColor("_RimColor", color);
+    m.setFloat("_Rim", strength);
+  }
+};
+
+HeroRim parseHeroRim(AssetFields& f) {
+  HeroRim rim;
+  rim.color = colorField(f, "color");
+  rim.strength = f.number("strength", 0.0f, 8.0f);
+  f.finish();
+  return rim;
+}
+
 struct Look {
   RockShape shape;
   MaterialRef material;
@@ -112,6 +131,8 @@ std::shared_ptr<CharactersList> parseCharacters(const nlohmann::json& doc, const
                                                 Scene& scene) {
   AssetFields root(doc, file, "");
   const nlohmann::json& list = root.array("charactersData");
+  AssetFields rimFields(root.object("heroRim"), file, root.pathOf("heroRim"));
+  const HeroRim rim = parseHeroRim(rimFields);
   root.finish();
   if (list.empty()) root.fail("charactersData", "must hold at least one character");
 
@@ -135,6 +156,8 @@ std::shared_ptr<CharactersList> parseCharacters(const nlohmann::json& doc, const
     c.overwriteMaterial = f.boolean("overwriteMaterial");
     AssetFields material(f.object("material"), file, f.pathOf("material"));
     c.material = parseMaterial(material, name + " skin");
+    rim.applyTo(*look.material);
+    rim.applyTo(*c.material);
     const nlohmann::json& colours = f.array("meteorParticlesColor");
     for (size_t k = 0; k < colours.size(); ++k) {
       c.meteorParticlesColor.push_back(

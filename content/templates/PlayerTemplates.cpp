@@ -54,7 +54,10 @@ GameObject& sparks(Scene& scene) {
 GameObject& glow(Scene& scene) {
   GameObject& o = scene.createTemplate("Glow");
   auto& p = o.add<ParticleSystem>();
-  p.setMaterial(Material::additive({1.0f, 0.35f, 0.1f, 1.0f}, "Meteor glow"));
+  // Drawn before the opaque bodies: a halo round the rock that leaves the rock and its rim clear.
+  MaterialRef halo = Material::additive({1.0f, 0.35f, 0.1f, 1.0f}, "Meteor glow");
+  halo->renderQueue = 1990;
+  p.setMaterial(halo);
   p.main.simulationSpace = SimulationSpace::Local;  // stays round the meteor
   p.main.startLifetime = MinMaxFloat(0.5f, 0.8f);
   p.main.startSpeed = MinMaxFloat(0.05f, 0.2f);

@@ -28,6 +28,7 @@ out vec4 vBase;
 out vec3 vEmission;
 out vec4 vRim;
 out vec3 vParams;
+out vec3 vCentre;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -36,6 +37,7 @@ void main() {
   vBase = aBase;
   vEmission = aEmission.rgb;
   vRim = aRim;
+  vCentre = aModel3.xyz;
   vParams = vec3(aNormal0.w, aNormal1.w, aNormal2.w);
   gl_Position = uViewProjection * world;
 }
@@ -43,8 +45,8 @@ void main() {
 
 // Lit: ambient plus a directional light (wrapped a little, so the dark side is not flat black), a
 // Blinn-Phong highlight scaled by smoothness and a rim that rounds bodies seen from above. A rim
-// with a colour of its own shines by itself, lit or not. With a falloff the surface colour fades
-// as it turns from the eye (soft glows, limb-darkened discs); the emission stays.
+// with a colour of its own is an outline instead, lit or not. With a falloff the surface colour
+// fades as it turns from the eye (soft glows, limb-darkened discs); the emission stays.
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -52,6 +54,7 @@ in vec4 vBase;
 in vec3 vEmission;
 in vec4 vRim;
 in vec3 vParams;
+in vec3 vCentre;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -65,8 +68,13 @@ void main() {
   float facing = clamp(dot(n, v), 0.0, 1.0);
   vec3 surface = vBase.rgb;
   if (vParams.z > 0.0) surface *= pow(max(facing, 1e-4), vParams.z);
-  float rim = pow(1.0 - facing, 3.0) * vParams.y;
-  vec3 color = surface + vRim.rgb * (rim * vRim.a);
+  // A rim of its own colour follows the outline, seen from the body's centre, not its facets: one
+  // clean ring round a rough rock, taking the surface over towards the edge.
+  vec3 fromCentre = vWorld - vCentre;
+  float outline = clamp(dot(fromCentre, v) / max(length(fromCentre), 1e-5), 0.0, 1.0);
+  float own = vRim.a > 0.0 ? min(pow(1.0 - outline, 2.0) * vParams.y, 1.0) * vRim.a : 0.0;
+  float rim = pow(1.0 - facing, 3.0) * vParams.y * (1.0 - vRim.a);
+  vec3 color = surface;
   if (uLit == 1) {
     vec3 l = -uLightDirection;
     float wrap = max((dot(n, l) + 0.15) / 1.15, 0.0);
@@ -74,10 +82,10 @@ void main() {
     float smoothness = clamp(vParams.x, 0.0, 1.0);
     float shininess = mix(6.0, 120.0, smoothness);
     float spec = pow(max(dot(n, h), 0.0), shininess) * smoothness * step(0.0, dot(n, l));
-    vec3 rimLight = mix(surface * (uAmbient + uLightColor), vRim.rgb, vRim.a);
-    color = surface * (uAmbient + uLightColor * wrap) + uLightColor * spec + rimLight * rim;
+    color = surface * (uAmbient + uLightColor * wrap) + uLightColor * spec +
+            surface * rim * (uAmbient + uLightColor);
   }
-  fragColor = vec4(color + vEmission, vBase.a);
+  fragColor = vec4(mix(color + vEmission, vRim.rgb, own), vBase.a);
 }
 )";
 

@@ -11,8 +11,9 @@
 //   "_Rim"            float, default 0.25: the soft edge light that rounds spheres from above (0..1
 //                     for a hint of roundness; more for a rim light that outlines a shape)
 //   "_RimColor"       colour, default transparent: an own colour for the rim, which then shines by
-//                     itself, lit or unlit, on the dark side too; with alpha 0 the rim takes the
-//                     surface's colour and the light's
+//                     itself, lit or unlit, on the dark side too, in one clean ring round the
+//                     body's outline as seen from its centre (whatever its facets); with alpha 0
+//                     the rim takes the surface's colour and the light's
 //   "_Falloff"        float >= 0, default 0 (off): the surface colour fades with the angle to the
 //                     eye as pow(n . v, falloff), the emission stays. An additive sphere becomes a
 //                     soft round glow, full in the middle and nothing at its outline; an opaque one

@@ -39,6 +39,21 @@ TEST_F(CharacterAssetsTest, ShippedCatalogueLoads) {
     overwrite |= c.overwriteMaterial;
   }
   EXPECT_TRUE(twoColours);  // one character keeps its effects' own colours
+  // Every character, whichever material it flies in, shows the hero's rim, its pieces too.
+  const nlohmann::json file = content::readJsonFile(ORBITFALL_ASSET_DIR "/characters.json");
+  const Color rim = content::parseColor(file["heroRim"]["color"], "characters.json", "heroRim");
+  for (const CharacterData& c : list->charactersData) {
+    SCOPED_TRACE(c.name);
+    std::vector<const Renderer*> drawn{c.meteoriteTemplate->get<MeshRenderer>()};
+    for (const GameObject* piece : c.meteoriteModelFract->children())
+      drawn.push_back(piece->get<MeshRenderer>());
+    for (const Renderer* r : drawn) {
+      ASSERT_TRUE(r);
+      const ShaderValues flown = c.overwriteMaterial ? c.material->values() : r->shaderValues();
+      EXPECT_EQ(flown.rimColor, rim);
+      EXPECT_GT(flown.rim, 1.0f) << "an outline, not a hint of roundness";
+    }
+  }
   // Each has a picture for the shop; set ORBITFALL_SHOTS to a folder to look at them.
   for (size_t i = 0; i < list->charactersData.size(); ++i) {
     const TextureRef& t = list->charactersData[i].img.texture;
@@ -58,7 +73,9 @@ TEST_F(CharacterAssetsTest, ShippedCatalogueLoads) {
 }
 
 TEST_F(CharacterAssetsTest, BadFilesNameThePathAndTheProblem) {
-  const nlohmann::json good = nlohmann::json::parse(R"({"charactersData": [
+  const nlohmann::json good =
+      nlohmann::json::parse(R"({"heroRim": {"color": "#00ffff", "strength": 2},
+    "charactersData": [
     {"name": "A", "price": 0,
      "look": {"seed": 1, "subdivisions": 1, "roughness": 0.2, "frequency": 1.5, "pieces": 4,
               "surface": {"color": "#808080", "emission": "#000000", "smoothness": 0.2}},
@@ -92,6 +109,9 @@ TEST_F(CharacterAssetsTest, BadFilesNameThePathAndTheProblem) {
        [](nlohmann::json& d) { d["charactersData"][0]["prize"] = 3; }},
       {"c.json: charactersData[0].material: missing",
        [](nlohmann::json& d) { d["charactersData"][0].erase("material"); }},
+      {"c.json: heroRim.strength: must be <= 8",
+       [](nlohmann::json& d) { d["heroRim"]["strength"] = 9; }},
+      {"c.json: heroRim: missing", [](nlohmann::json& d) { d.erase("heroRim"); }},
       {"c.json: charactersData: must hold at least one character",
        [](nlohmann::json& d) { d["charactersData"] = nlohmann::json::array(); }},
   };
