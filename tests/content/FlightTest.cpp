@@ -22,10 +22,7 @@ TEST(Flight, AMinuteOfStreamingStaysBounded) {
   const WithoutEnemies calm;
   Random::seed(2030);  // a weave that flies the whole minute over the shipped field
   Engine engine;
-  engine.addSystem<RenderSystem>();
-  engine.addSystem<PhysicsWorld>();
-  content::registerAll(engine.scene);
-  engine.scene.loadSceneNow(content::kMainScene);
+  loadMainSceneToFly(engine);
 
   GameObject* map = engine.scene.find("MapGenerator");
   ASSERT_NE(map, nullptr);

@@ -4,10 +4,7 @@
 
 #include <cstring>
 
-#include "content/Content.h"
 #include "content/scenes/MainScene.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderSystem.h"
 #include "player/PlayerMove.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/game/GameTestSupport.h"
@@ -39,10 +36,7 @@ FlightDigest fly(std::uint64_t seed, int frames, bool reloadHalfway = false) {
   Random::seed(seed);
   PlayerMove::score = 0;  // as at a program start: smashes of an earlier flight must not count
   Engine engine;
-  engine.addSystem<RenderSystem>();
-  engine.addSystem<PhysicsWorld>();
-  content::registerAll(engine.scene);
-  engine.scene.loadSceneNow(content::kMainScene);
+  loadMainSceneToFly(engine);
   for (int f = 0; f < frames; ++f) {
     engine.input.setAxis("Horizontal", (f / 90) % 2 ? 0.5f : -0.5f);
     engine.runFrame(1.0f / 60.0f);

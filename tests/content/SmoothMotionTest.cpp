@@ -3,12 +3,8 @@
 // physics and the game keep the exact stepped pose.
 #include <gtest/gtest.h>
 
-#include "content/Content.h"
-#include "content/scenes/MainScene.h"
 #include "engine/frame/Interpolated.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/Behaviour.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/game/GameTestSupport.h"
@@ -21,10 +17,7 @@ TEST(SmoothMotion, ASeededFlightDrawsTheMeteorMovingOnEveryFrame) {
   const WithoutEnemies calm;
   Random::seed(7);
   Engine engine;
-  engine.addSystem<RenderSystem>();
-  engine.addSystem<PhysicsWorld>();
-  content::registerAll(engine.scene);
-  engine.scene.loadSceneNow(content::kMainScene);
+  loadMainSceneToFly(engine);
   GameObject* player = engine.scene.find("Player");
   ASSERT_NE(player, nullptr);
   const Ref<GameObject> meteor(player);

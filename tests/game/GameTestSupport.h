@@ -2,56 +2,25 @@
 // Helpers shared by the game tests: private settings and data folders for a test's lifetime, and a
 // fixture that plays the real screens by their object names.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "content/Content.h"
+#include "content/scenes/MainScene.h"
 #include "engine/core/Paths.h"
-#include "engine/core/Settings.h"
 #include "engine/frame/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GeneralGameControl.h"
 #include "player/PlayerMove.h"
 #include "save/SaveSystem.h"
+#include "tests/engine/core/TempConfigDir.h"
 
 namespace orb::test {
-
-inline std::filesystem::path freshTempDir(const char* kind) {
-  static std::atomic<int> counter{0};
-  auto dir = std::filesystem::temp_directory_path() /
-             (std::string("orbitfall-") + kind + "-" + std::to_string(::getpid()) + "-" +
-              std::to_string(counter++));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
-// Points the settings folder at a fresh folder and mutes the log's echo.
-class TempConfigDir {
- public:
-  TempConfigDir() : dir_(freshTempDir("config")) {
-    Paths::setConfigDirOverride(dir_);
-    Settings::reload();
-    Log::setEchoToStderr(false);
-    Log::clear();
-  }
-  ~TempConfigDir() {
-    Paths::setConfigDirOverride({});
-    Settings::reload();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    Log::setEchoToStderr(true);
-  }
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
-};
 
 // Private data and settings folders, a player who has played before, and the next loads of
 // "MainScene" go straight into a run (as after a restart) instead of the menu; the controller's
@@ -85,6 +54,15 @@ class WithoutEnemies {
   WithoutEnemies() { GeneralGameControl::enemyActive = false; }
   ~WithoutEnemies() { GeneralGameControl::enemyActive = true; }
 };
+
+// "MainScene" loaded into `engine` with what a flight needs and nothing it does not: the renderer's
+// system (the camera, drawn positions) and physics, no sound or ads.
+inline void loadMainSceneToFly(Engine& engine) {
+  engine.addSystem<RenderSystem>();
+  engine.addSystem<PhysicsWorld>();
+  content::registerAll(engine.scene);
+  engine.scene.loadSceneNow(content::kMainScene);
+}
 
 // A fixture over a running game whose objects it finds, reads and presses by their object names,
 // as scripts and players know them. The fixture names the engine (`game`); one with more to do

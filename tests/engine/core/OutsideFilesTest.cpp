@@ -16,6 +16,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Settings.h"
 #include "engine/render/Screenshot.h"
+#include "tests/engine/core/TempConfigDir.h"
 
 namespace orb {
 namespace {
@@ -53,22 +54,11 @@ bool isPng(const fs::path& path) {
 
 class OutsideFiles : public ::testing::Test {
  public:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("orbitfall-outside-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    Paths::setConfigDirOverride(dir);
-    Settings::reload();
-    Log::setEchoToStderr(false);
-    Log::clear();
-  }
-  void TearDown() override {
-    Paths::setConfigDirOverride({});
-    Settings::reload();
-    Log::setEchoToStderr(true);
-    fs::remove_all(dir);
-  }
   void writeSettings(const std::string& text) { std::ofstream(dir / "settings.json") << text; }
+  // A fresh settings folder (each case of the table starts over with TearDown and SetUp).
+  void SetUp() override { dir = config.emplace().path(); }
+  void TearDown() override { config.reset(); }
+  std::optional<test::TempConfigDir> config;
   fs::path dir;
 };
 
