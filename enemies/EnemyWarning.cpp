@@ -25,6 +25,7 @@ constexpr float kShaftHalfWidth = 0.1f;
 constexpr float kBadgeGap = 0.9f;     // from the arrow head's base to the badge's centre
 constexpr float kBadgeRadius = 0.5f;  // centre to corner of the warning triangle
 constexpr float kOutline = 0.09f;
+constexpr float kRim = 0.14f;  // of the triangle, centre to corner
 constexpr float kPulseHz = 2.5f;
 
 void triangle(OverlayDrawList& list, Vector2 a, Vector2 b, Vector2 c, const Color& color) {
@@ -62,6 +63,7 @@ EnemyWarning::EnemyWarning(const EnemyWarning& other)
       markerSize(other.markerSize),
       topClearance(other.topClearance),
       color(other.color),
+      insideColor(other.insideColor),
       markColor(other.markColor) {}
 
 void EnemyWarning::Awake() {
@@ -142,15 +144,14 @@ std::optional<EnemyWarning::Placement> EnemyWarning::current(const Vector2& scre
 void EnemyWarning::draw(OverlayDrawList& list, Vector2 screenSize) const {
   const std::optional<Placement> p = current(screenSize);
   if (!p) return;
+  // It beats in size only, as the danger mark does: fading it would take it under its contrast.
   const double now = Engine::current().time.unscaledTime;
   const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(now * kPulseHz * 6.2831853));
   const float s = markerSize * std::min(screenSize.x, screenSize.y) * (1.0f + 0.1f * pulse);
   const Vector2 d = p->direction;
   const Vector2 side(-d.y, d.x);
-  Color fill = color;
-  fill.a *= 0.8f + 0.2f * pulse;
-  // A pale edge, so the marker stands out on the dark field as well as on bright bodies.
-  const Color edge{0.5f + 0.5f * color.r, 0.5f + 0.5f * color.g, 0.5f + 0.5f * color.b, fill.a};
+  // A pale edge, so the arrow stands out on bright bodies as well as on the dark field.
+  const Color edge{0.5f + 0.5f * color.r, 0.5f + 0.5f * color.g, 0.5f + 0.5f * color.b, color.a};
 
   // The arrow head, outlined, its tip on the enemy's line.
   const Vector2 tip = p->tip;
@@ -160,16 +161,18 @@ void EnemyWarning::draw(OverlayDrawList& list, Vector2 screenSize) const {
   bar(list, tail - d * o, base, s * kShaftHalfWidth + o, edge);
   triangle(list, tip + d * (o * 2.0f), base - d * o + side * (s * kArrowHalfWidth + o * 1.6f),
            base - d * o - side * (s * kArrowHalfWidth + o * 1.6f), edge);
-  bar(list, tail, base, s * kShaftHalfWidth, fill);
+  bar(list, tail, base, s * kShaftHalfWidth, color);
   triangle(list, tip, base + side * (s * kArrowHalfWidth), base - side * (s * kArrowHalfWidth),
-           fill);
+           color);
 
-  // The warning triangle behind it, upright whatever the direction, with its exclamation mark.
+  // The warning triangle behind it, upright whatever the direction: a hot rim round a dark
+  // inside with the white "!" on it, like the mark on the killers themselves.
   const Vector2 badge = base - d * (s * kBadgeGap);
   upright(list, badge, s * (kBadgeRadius + kOutline * 2.0f), edge);
-  upright(list, badge, s * kBadgeRadius, fill);
-  box(list, badge + Vector2(0.0f, s * 0.1f), Vector2(s * 0.045f, s * 0.15f), markColor);
-  box(list, badge - Vector2(0.0f, s * 0.16f), Vector2(s * 0.05f, s * 0.05f), markColor);
+  upright(list, badge, s * kBadgeRadius, color);
+  upright(list, badge, s * (kBadgeRadius - kRim), insideColor);
+  box(list, badge + Vector2(0.0f, s * 0.09f), Vector2(s * 0.045f, s * 0.11f), markColor);
+  box(list, badge - Vector2(0.0f, s * 0.1f), Vector2(s * 0.045f, s * 0.045f), markColor);
 }
 
 }  // namespace orb

@@ -3,7 +3,8 @@
 // spawner, never the menu's backdrop) sends is outside the view and closing in on the player, a
 // marker sits at the screen's edge on the line from the screen's centre to the enemy: an arrow
 // head pointing at it and, just inside, an upright warning triangle with an exclamation mark, so
-// it reads as danger by its shape as well as by its colour. It pulses in real time, so it still
+// it reads as danger by its shape as well as by its colour. It speaks the danger mark's language
+// (a hot rim round the dark field, a white "!") and beats in size in real time, so it still
 // catches the eye when the game is paused.
 //
 // Drawn as a screen overlay under the UI (menus and the loss screen cover it). Hidden while its
@@ -37,8 +38,9 @@ class EnemyWarning : public Behaviour {
   Ref<Camera> gameCamera;     // none: the main camera
   float markerSize = 0.085f;  // fraction of the screen's shorter side
   float topClearance = 0.0f;  // fraction of the screen's height kept clear at the top (the HUD)
-  Color color{1.0f, 0.2f, 0.12f, 1.0f};       // arrow and triangle
-  Color markColor{0.1f, 0.02f, 0.02f, 1.0f};  // the exclamation mark and outlines
+  Color color{1.0f, 0.59f, 0.43f, 1.0f};          // the arrow and the triangle's rim
+  Color insideColor{0.02f, 0.024f, 0.06f, 1.0f};  // inside the triangle
+  Color markColor{1.0f, 1.0f, 1.0f, 1.0f};        // the exclamation mark
 
   static constexpr int kOverlayOrder = 50;  // under the UI's canvas
 

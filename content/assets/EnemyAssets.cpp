@@ -174,6 +174,7 @@ void parseWarning(AssetFields& f, EnemySettings::Warning& w) {
   w.markerSize = f.number("markerSize", 0.0f, 0.5f, true);
   w.topClearance = f.number("topClearance", 0.0f, 0.4f);
   w.color = parseColor(f.value("color"), f.file(), f.pathOf("color"));
+  w.insideColor = parseColor(f.value("insideColor"), f.file(), f.pathOf("insideColor"));
   w.markColor = parseColor(f.value("markColor"), f.file(), f.pathOf("markColor"));
   f.finish();
 }
@@ -263,6 +264,7 @@ void EnemySettings::applyTo(EnemyWarning& w) const {
   w.markerSize = warning.markerSize;
   w.topClearance = warning.topClearance;
   w.color = warning.color;
+  w.insideColor = warning.insideColor;
   w.markColor = warning.markColor;
 }
 

@@ -44,8 +44,9 @@ struct EnemySettings {
   struct Warning {
     float markerSize = 0.085f;
     float topClearance = 0.0f;
-    Color color{1.0f, 0.2f, 0.12f, 1.0f};
-    Color markColor{0.1f, 0.02f, 0.02f, 1.0f};
+    Color color{1.0f, 0.59f, 0.43f, 1.0f};
+    Color insideColor{0.02f, 0.024f, 0.06f, 1.0f};
+    Color markColor{1.0f, 1.0f, 1.0f, 1.0f};
   } warning;
 
   void applyTo(Enemy& e) const;

@@ -1,8 +1,8 @@
 // What kills on contact must stand out from the field: in the real binary's frame of each killer's
-// gallery (at a fixed seed and zoom, 540x960) a good share of what is drawn has a contrast of at
-// least 7:1 against the background by the WCAG formula, in normal sight and through simulated
-// deuteranopia and protanopia (Machado's matrices, full severity), so the warning never rests on
-// red against green.
+// gallery, and of the enemies' edge warning, (at a fixed seed and zoom, 540x960) a good share of
+// what is drawn has a contrast of at least 7:1 against the background by the WCAG formula, in
+// normal sight and through simulated deuteranopia and protanopia (Machado's matrices, full
+// severity), so the warning never rests on red against green.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -57,6 +57,7 @@ struct Killer {
   // The share of the drawn pixels at 7:1 or more. Bodies that stay dark by nature (a black hole's
   // disc, an enemy's basalt) carry the warning on their mark alone, so they ask for less.
   float strongShare;
+  const char* at = "1";  // seconds into the scene
   friend void PrintTo(const Killer& k, std::ostream* os) { *os << k.scene; }
 };
 
@@ -66,6 +67,9 @@ const Killer kKillers[] = {
     {"EnemyBoulders", "Gallery:EnemyBoulder", 6 * 1000, 0.2f},
     {"EnemyDarts", "Gallery:EnemyDart", 6 * 1000, 0.2f},
     {"BodiesTooLarge", "Gallery:TooLarge", 6 * 1000, 0.68f},
+    // The edge warning of an enemy about to come on screen, over the field's stars and the
+    // stand-in meteor.
+    {"EnemyEdgeWarning", "Enemies", 3 * 1000, 0.85f, "4"},
 };
 
 class DangerLook : public ::testing::TestWithParam<Killer> {};
@@ -81,8 +85,8 @@ TEST_P(DangerLook, AGoodShareOfWhatTheKillersDrawIsAtLeastSevenToOneInEverySight
                               std::to_string(100 + ::getpid() % 800) +
                               " -s '-screen 0 1280x1024x24' " + std::string(ORBITFALL_BINARY) +
                               " --seed 7 --scene " + killer.scene + " --screenshot " +
-                              png.string() + " --at 1 --seconds 1 --data-dir " + dir.string() +
-                              " --config-dir " + dir.string();
+                              png.string() + " --at " + killer.at + " --seconds " + killer.at +
+                              " --data-dir " + dir.string() + " --config-dir " + dir.string();
   int status = 0;
   std::string out = shell(command, status);
   if (status != 0 && out.find("screenshot: wrote") == std::string::npos)
