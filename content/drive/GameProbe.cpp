@@ -148,7 +148,8 @@ void GameProbe::readTotals() {
   std::string stamp = "none";
   if (!ec) {
     const auto when = fs::last_write_time(path, ec);
-    stamp = std::to_string(size) + "@" + std::to_string(when.time_since_epoch().count());
+    stamp = std::to_string(size) + "@" +
+            std::to_string(static_cast<long long>(when.time_since_epoch().count()));
   }
   if (stamp == fileStamp_) return;
   fileStamp_ = stamp;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "engine/app/CommandLine.h"
@@ -41,9 +42,19 @@ std::string joinFrom(const std::vector<std::string_view>& words, size_t first, s
 
 bool number(std::string_view text, double& out) {
   if (text.empty() || text[0] == '-') return false;
+#if !defined(__cpp_lib_to_chars)
+  // The web build's standard library has from_chars for integers only: strtod on what fixed
+  // notation allows (digits and a point) reads the same numbers.
+  if (text.find_first_not_of("0123456789.") != std::string_view::npos) return false;
+  const std::string copy(text);
+  char* stop = nullptr;
+  out = std::strtod(copy.c_str(), &stop);
+  return stop == copy.c_str() + copy.size() && std::isfinite(out);
+#else
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::fixed);
   return ec == std::errc() && ptr == end && std::isfinite(out);
+#endif
 }
 
 // Signed: a leading '-' is allowed for axis values.
