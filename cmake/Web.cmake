@@ -49,6 +49,10 @@ target_include_directories(stb SYSTEM PRIVATE "${STB_INCLUDE_DIR}")
 add_compile_options(-fwasm-exceptions -mtail-call "SHELL:-isystem ${stage}/coroutine-include"
                     "SHELL:-isystem ${CMAKE_CURRENT_SOURCE_DIR}/web/include")
 add_link_options(-fwasm-exceptions -mtail-call)
+# -O2 and no debug info: the optimiser's and wasm-opt's -O3 cost minutes a fresh build and gain
+# little here.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 # The native builds hold the warnings to -Werror; this compiler's extra ones should not stop a
 # web build of code that is clean there.
 add_compile_options(-Wno-error)
@@ -76,4 +80,16 @@ function(orbitfall_web_page target)
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/assets/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                "${web}/shell.html;${web}/pre.js;${assets}")
+endfunction()
+
+# The libraries' sources share one precompiled header of the standard, glm and json headers most
+# of them include (a third less compile time; only the web build, so the desktop builds still catch
+# a missing include).
+function(orbitfall_web_precompiled first)
+  target_precompile_headers(${first} PRIVATE <algorithm> <cmath> <cstdint> <cstdio> <filesystem>
+                            <functional> <map> <memory> <optional> <string> <string_view>
+                            <unordered_map> <vector> <glm/glm.hpp> <nlohmann/json.hpp>)
+  foreach(target IN LISTS ARGN)
+    target_precompile_headers(${target} REUSE_FROM ${first})
+  endforeach()
 endfunction()

@@ -55,16 +55,33 @@ await new Promise(r => server.listen(0, '127.0.0.1', r));
 const url = `http://127.0.0.1:${server.address().port}/?seed=7&data-dir=/tmp`;
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'orbitfall-smoke-'));
+// No calls home (a closed network refuses them, and a browser waiting on them is slow to start),
+// a profile of its own, and shared memory in /tmp (a container's /dev/shm is often tiny).
 const flags = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-               '--autoplay-policy=user-gesture-required', '--window-size=540,960'];
+               '--autoplay-policy=user-gesture-required', '--window-size=540,960',
+               '--disable-background-networking', '--disable-component-update', '--disable-sync',
+               '--no-first-run', '--disable-quic', '--disable-dev-shm-usage'];
 if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');  // Chromium refuses root otherwise
+// Every wait ends on what the page does; the timeouts are only there for a page that never does it,
+// and are long because a small machine draws these frames in software.
+const launched = Date.now();
 const browser = await puppeteer.launch({executablePath: chromium, headless: true, args: flags,
-                                        userDataDir: profile});
+                                        userDataDir: profile, timeout: 120000,
+                                        protocolTimeout: 300000})
+    .catch((e) => {
+      console.log(`FAIL the browser starts: ${chromium}: ${e.message}`);
+      fs.rmSync(profile, {recursive: true, force: true});
+      process.exit(1);
+    });
+console.log(`smoke: ${await browser.version()} started in ${Date.now() - launched} ms`);
 const errors = [];
 try {
   const page = await browser.newPage();
   page.on('pageerror', e => errors.push(String(e)));
   page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('crash', () => errors.push('the page crashed'));
+  page.setDefaultTimeout(120000);
+  page.setDefaultNavigationTimeout(120000);
   await page.setViewport({width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
 
   const firstFrame = async () => {
@@ -72,8 +89,19 @@ try {
                                {timeout: 120000, polling: 100});
     return page.evaluate('window.orbitfallFirstFrameMs');
   };
+  const frameCount = () => page.evaluate('Module._orbitfall_frames()');
+  // True once the game has drawn n more frames.
+  const framesPass = async (n, timeout = 60000) => {
+    const from = await frameCount();
+    return page.waitForFunction((f) => Module._orbitfall_frames() >= f, {timeout, polling: 50}, from + n)
+        .then(() => true, () => false);
+  };
   await page.goto(url, {waitUntil: 'load'});
-  const loadMs = await firstFrame();
+  const loadMs = await firstFrame().catch(async (e) => {
+    errors.unshift(`no first frame: ${e.message}; the page says ${JSON.stringify(await page.evaluate(
+        () => document.getElementById('status').textContent).catch(() => '?'))}`);
+    return undefined;
+  });
   if (!check(loadMs !== undefined, 'the first frame draws', loadMs !== undefined ? `${loadMs.toFixed(0)} ms after navigation` : errors.join(' | '))) {
     throw new Error('the game did not start');
   }
@@ -81,7 +109,7 @@ try {
   // Frame time: the page's frame rate, and the time the game's own passes take.
   const stats = () => page.evaluate(() => ({t: performance.now(), frames: Module._orbitfall_frames(),
                                            passMs: Module._orbitfall_pass_ms_total()}));
-  await page.waitForFunction('Module._orbitfall_frames() >= 30', {timeout: 60000});
+  await page.waitForFunction('Module._orbitfall_frames() >= 30', {timeout: 120000, polling: 100});
   const a = await stats();
   await new Promise(r => setTimeout(r, 4000));
   const b = await stats();
@@ -150,8 +178,9 @@ try {
       all.onerror = () => resolve(null);
     };
   }));
-  const settled = () => page.waitForFunction('!Module.orbitfallPersistBusy()', {timeout: 10000})
-      .catch(() => {});
+  // The copy to IndexedDB that the last write started has ended (a later check says if not).
+  const settled = () => page.waitForFunction('!Module.orbitfallPersistBusy()', {timeout: 60000, polling: 50})
+      .catch(() => console.log('note: the copy to IndexedDB was still running after 60 s'));
   // What the game writes at its first start, for the desktop build's bytes below.
   await settled();
   const firstStart = await filesNow();
@@ -159,14 +188,18 @@ try {
   // The game's objects by name (orbitfall_object), and taps on its buttons where the page shows them.
   const object = (name) => page.evaluate(
       (n) => JSON.parse(Module.ccall('orbitfall_object', 'string', ['string'], [n])), name);
-  const waitActive = (name, active, timeout = 10000) => page.waitForFunction(
+  // '' once the object is (in)active, else what it is after the timeout.
+  const waitActive = (name, active, timeout = 60000) => page.waitForFunction(
       (n, a) => {
         const o = JSON.parse(Module.ccall('orbitfall_object', 'string', ['string'], [n]));
         return o !== null && o.active === a;
-      }, {timeout, polling: 50}, name, active).then(() => true, () => false);
+      }, {timeout, polling: 50}, name, active).then(
+      () => '', async () => `${name} is not ${active ? 'active' : 'inactive'} after ${timeout / 1000} s: ` +
+                            JSON.stringify(await object(name)));
+  // A tap in the middle of the object's rectangle: '' when it was made, else why not.
   const tap = async (name) => {
     const o = await object(name);
-    if (!o || !o.active || !o.rect) return false;
+    if (!o || !o.active || !o.rect) return `${name} cannot be tapped: ${JSON.stringify(o)}`;
     const box = await page.evaluate(() => {
       const r = Module.canvas.getBoundingClientRect();
       return {left: r.left, top: r.top, width: r.width, height: r.height};
@@ -174,40 +207,63 @@ try {
     const [x0, y0, x1, y1] = o.rect, [w, h] = o.screen;
     await page.touchscreen.tap(box.left + (x0 + x1) / 2 * box.width / w,
                                box.top + (h - (y0 + y1) / 2) * box.height / h);
-    return true;
-  };
-  const hold = async (x, y, ms) => {
-    await page.touchscreen.touchStart(x, y);
-    await new Promise(r => setTimeout(r, ms));
-    await page.touchscreen.touchEnd();
+    return '';
   };
 
   // A tap on PLAY reaches the game's button: the first run opens the tutorial, whose GOT IT
   // starts the run.
   const touchesBefore = await page.evaluate('Module._orbitfall_touches_begun()');
-  check(await tap('PlayButton') && await waitActive('TutorialClose', true),
-        'a tap on PLAY opens the first run\'s tutorial');
-  check(await page.evaluate('Module._orbitfall_touches_begun()') > touchesBefore,
-        'the tap reached the game as a touch');
-  await new Promise(r => setTimeout(r, 300));
+  let why = await tap('PlayButton') || await waitActive('TutorialClose', true);
+  check(!why, 'a tap on PLAY opens the first run\'s tutorial', why);
+  const touchesAfter = await page.evaluate('Module._orbitfall_touches_begun()');
+  check(touchesAfter > touchesBefore, 'the tap reached the game as a touch',
+        `touches begun: ${touchesBefore} before, ${touchesAfter} after`);
+  await framesPass(5);
   if (args.shots) fs.writeFileSync(path.join(args.shots, 'tutorial.png'), await page.screenshot());
-  check(await tap('TutorialClose') && await waitActive('PauseButton', true),
-        'a tap on GOT IT starts the run');
+  why = await tap('TutorialClose') || await waitActive('PauseButton', true);
+  check(!why, 'a tap on GOT IT starts the run', why);
   await new Promise(r => setTimeout(r, 1000));
+  await framesPass(10);
   showsGame('the run shows the game', await look('run.png'));
 
-  // A touch held left of the middle turns the meteor one way, right of it the other.
+  // A touch held left of the middle turns the meteor one way, right of it the other. The touch is
+  // held until the meteor has turned 20 degrees (at most 60 s), the turn summed between looks so
+  // that slow frames cannot wrap it round; then a few frames let the turn settle. The field is
+  // live, so the meteor may be destroyed meanwhile (slow frames fly it in long steps): then
+  // LostRestartButton starts another run and the pair is tried again, three times at most.
   const yaw = async () => (await object('Player')).yaw;
   const turn = (from, to) => ((to - from + 540) % 360) - 180;
-  let before = await yaw();
-  await hold(60, 720, 500);
-  const left = turn(before, await yaw());
-  before = await yaw();
-  await hold(480, 720, 500);
-  const right = turn(before, await yaw());
+  const lost = async () => (await object('LostMenu'))?.active === true;
+  const holdTurn = async (x, y) => {
+    let last = await yaw(), total = 0;
+    await page.touchscreen.touchStart(x, y);
+    for (const until = Date.now() + 60000; Math.abs(total) < 20 && Date.now() < until && !(await lost());) {
+      await new Promise(r => setTimeout(r, 50));
+      const now = await yaw();
+      total += turn(last, now);
+      last = now;
+    }
+    await page.touchscreen.touchEnd();
+    await framesPass(3);
+    return total;
+  };
+  let left = 0, right = 0;
+  const tries = [];
+  for (let attempt = 1; attempt <= 3; attempt++) {
+    left = await holdTurn(60, 720);
+    right = await holdTurn(480, 720);
+    if (!(await lost())) break;
+    tries.push(`run ${attempt} was lost while steering (${left.toFixed(1)}, ${right.toFixed(1)})`);
+    const restarted = await tap('LostRestartButton') || await waitActive('PauseButton', true);
+    if (restarted) {
+      tries.push(restarted);
+      break;
+    }
+    await framesPass(3);
+  }
   check(Math.abs(left) > 1 && Math.abs(right) > 1 && Math.sign(left) !== Math.sign(right),
         'touches left and right of the middle steer opposite ways',
-        `${left.toFixed(1)} and ${right.toFixed(1)} degrees`);
+        `${left.toFixed(1)} and ${right.toFixed(1)} degrees` + (tries.length ? `; ${tries.join('; ')}` : ''));
   await look('steered.png');
 
   // What the game wrote (the settings and the player's record at start, the record again when the
@@ -226,12 +282,13 @@ try {
   await page.reload({waitUntil: 'load'});
   await firstFrame();
   const reloaded = await filesNow();
-  check(names.every(n => reloaded[n] && reloaded[n].bytes === written[n].bytes &&
-                         reloaded[n].mtime === written[n].mtime),
-        'the files survive a reload unchanged');
-  check(await tap('PlayButton') && await waitActive('PauseButton', true) &&
-            !(await object('TutorialClose')).active,
-        'after a reload PLAY starts the run without the tutorial');
+  const changed = names.filter(n => !(reloaded[n] && reloaded[n].bytes === written[n].bytes &&
+                                      reloaded[n].mtime === written[n].mtime));
+  check(changed.length === 0, 'the files survive a reload unchanged',
+        changed.length ? `lost or changed: ${changed.join(', ')}` : names.join(', '));
+  why = await tap('PlayButton') || await waitActive('PauseButton', true);
+  if (!why && (await object('TutorialClose')).active) why = 'the tutorial opened again';
+  check(!why, 'after a reload PLAY starts the run without the tutorial', why);
 
   if (args.native) {
     const home = fs.mkdtempSync(path.join(os.tmpdir(), 'orbitfall-native-'));
@@ -252,12 +309,13 @@ try {
   await page.goto(url.replace('?seed=7', '?scene=Nope'), {waitUntil: 'load'});
   const status = await page.waitForFunction(
       () => document.getElementById('status').textContent.startsWith('Orbitfall cannot run here'),
-      {timeout: 60000, polling: 100}).then(() => page.evaluate(
+      {timeout: 120000, polling: 100}).then(() => page.evaluate(
       () => document.getElementById('status').textContent), () => null);
   check(status !== null && status.includes('no scene named "Nope"'), 'a failed start says why',
         JSON.stringify(status ?? 'the page still says: ' + 'loading'));
 } catch (e) {
-  check(false, 'the smoke test ran to the end', String(e));
+  check(false, 'the smoke test ran to the end', `${e.stack ?? e}` +
+        (errors.length ? `\n  page errors: ${errors.slice(0, 5).join(' | ')}` : ''));
 } finally {
   await browser.close();
   server.close();
