@@ -24,7 +24,8 @@ namespace orb::test {
 
 // Private data and settings folders, a player who has played before, and the next loads of
 // "MainScene" go straight into a run (as after a restart) instead of the menu; the controller's
-// statics are put back afterwards.
+// statics are put back afterwards. The meteor's score starts at 0 as at a program start, so a
+// run does not fly over a field placed for the score an earlier test left.
 class StraightIntoRun {
  public:
   StraightIntoRun() : data_(freshTempDir("data")) {
@@ -32,6 +33,7 @@ class StraightIntoRun {
     // A player who has seen the tutorial: a run starts at once.
     if (!SaveSystem::SaveData(PlayerData(0, 0, true), "player.dta")) ADD_FAILURE();
     GeneralGameControl::haveLost = true;
+    PlayerMove::score = 0;
   }
   ~StraightIntoRun() {
     GeneralGameControl::haveLost = false;
