@@ -39,15 +39,24 @@ TextureRef drawCharacterPicture(const Mesh& model, const Material& material,
 std::vector<std::uint8_t> drawCharacterPixels(const Mesh& model, const Material& material,
                                               std::optional<Color> glow, int size,
                                               const Quaternion& turn) {
+  PicturePart part{{}, model.indices(), &material};
+  for (const Vector3& p : model.positions())
+    part.positions.push_back(turn * p);
+  return drawPictureParts({part}, glow, size);
+}
+
+std::vector<std::uint8_t> drawPictureParts(const std::vector<PicturePart>& parts,
+                                           std::optional<Color> glow, int size) {
   const int out = std::max(size, 8);
   const int n = out * 2;  // drawn at twice the size and averaged down: smooth edges
   std::vector<Rgba> image(static_cast<size_t>(n * n));
   std::vector<float> depth(image.size(), std::numeric_limits<float>::infinity());
 
-  const auto& pos = model.positions();
   float radius = 0.0f;
-  for (const Vector3& p : pos)
-    radius = std::max(radius, glm::length(p));
+  for (const PicturePart& part : parts) {
+    for (const Vector3& p : part.positions)
+      radius = std::max(radius, glm::length(p));
+  }
   if (radius <= 0) radius = 1.0f;
   const float scale = 0.36f * static_cast<float>(n) / radius;  // model fills ~70% of the square
   const float c = 0.5f * static_cast<float>(n);
@@ -62,60 +71,69 @@ std::vector<std::uint8_t> drawCharacterPixels(const Mesh& model, const Material&
     }
   }
 
-  const ShaderValues v = material.values();
   const Vector3 light = glm::normalize(Vector3(-0.5f, 0.7f, 0.6f));
-  const auto& idx = model.indices();
-  for (size_t t = 0; t + 2 < idx.size(); t += 3) {
-    Vector3 w[3];
-    for (int k = 0; k < 3; ++k)
-      w[k] = turn * pos[idx[t + k]];
-    const Vector3 normal = glm::normalize(glm::cross(w[1] - w[0], w[2] - w[0]));
-    if (!(normal.z > 0.0f)) continue;  // facing away from the viewer (who looks along -z)
-    // Screen: x right, y down; depth: nearer is larger z.
-    Vector2 s[3];
-    for (int k = 0; k < 3; ++k)
-      s[k] = {c + w[k].x * scale, c - w[k].y * scale};
-    const float diffuse = std::max(0.0f, glm::dot(normal, light));
-    // A rim of its own colour as the game draws it: an outline round the rock, seen from its
-    // centre, that takes the surface over towards the edge (a little thinner, as the picture is
-    // seen large). Else a white hint of roundness.
-    const float shade = 0.28f + 0.85f * diffuse;
-    const bool ownRim = v.rimColor.a > 0.0f;
-    const float rim = ownRim ? 0.0f : std::pow(1.0f - normal.z, 2.0f) * v.rim * 2.0f;
-    const Vector3 fromCentre = glm::normalize(w[0] + w[1] + w[2]);
-    const float outline =
-        ownRim ? std::min(1.0f, std::pow(1.0f - std::max(0.0f, fromCentre.z), 3.0f) * v.rim) *
-                     v.rimColor.a
-               : 0.0f;
-    const auto channel = [&](float base, float emission, float own) {
-      const float c = std::min(1.0f, base * shade + emission + rim);
-      return c + (own - c) * outline;
-    };
-    const Rgba colour{channel(v.baseColor.r, v.emissionColor.r, v.rimColor.r),
-                      channel(v.baseColor.g, v.emissionColor.g, v.rimColor.g),
-                      channel(v.baseColor.b, v.emissionColor.b, v.rimColor.b), 1.0f};
-    const int x0 = std::max(0, static_cast<int>(std::floor(std::min({s[0].x, s[1].x, s[2].x}))));
-    const int x1 = std::min(n - 1, static_cast<int>(std::ceil(std::max({s[0].x, s[1].x, s[2].x}))));
-    const int y0 = std::max(0, static_cast<int>(std::floor(std::min({s[0].y, s[1].y, s[2].y}))));
-    const int y1 = std::min(n - 1, static_cast<int>(std::ceil(std::max({s[0].y, s[1].y, s[2].y}))));
-    const float area =
-        (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[2].x - s[0].x) * (s[1].y - s[0].y);
-    if (std::abs(area) < 1e-8f) continue;
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        const Vector2 p{x + 0.5f, y + 0.5f};
-        const float b0 = ((s[1].x - p.x) * (s[2].y - p.y) - (s[2].x - p.x) * (s[1].y - p.y)) / area;
-        const float b1 = ((s[2].x - p.x) * (s[0].y - p.y) - (s[0].x - p.x) * (s[2].y - p.y)) / area;
-        const float b2 = 1.0f - b0 - b1;
-        if (b0 < 0 || b1 < 0 || b2 < 0) continue;
-        const float z = -(b0 * w[0].z + b1 * w[1].z + b2 * w[2].z);
-        const size_t i = static_cast<size_t>(y * n + x);
-        if (z >= depth[i]) continue;
-        depth[i] = z;
-        Rgba px = image[i];
-        px.a = 0;  // the rock hides the glow behind it
-        blend(px, colour);
-        image[i] = px;
+  for (const PicturePart& part : parts) {
+    if (!part.material) continue;
+    const ShaderValues v = part.material->values();
+    const bool unlit = part.material->shading == Shading::Unlit;
+    const auto& pos = part.positions;
+    const auto& idx = part.indices;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+      Vector3 w[3];
+      for (int k = 0; k < 3; ++k)
+        w[k] = pos[idx[t + k]];
+      const Vector3 normal = glm::normalize(glm::cross(w[1] - w[0], w[2] - w[0]));
+      if (!(normal.z > 0.0f)) continue;  // facing away from the viewer (who looks along -z)
+      // Screen: x right, y down; depth: nearer is larger z.
+      Vector2 s[3];
+      for (int k = 0; k < 3; ++k)
+        s[k] = {c + w[k].x * scale, c - w[k].y * scale};
+      const float diffuse = std::max(0.0f, glm::dot(normal, light));
+      // A rim of its own colour as the game draws it: an outline round the rock, seen from its
+      // centre, that takes the surface over towards the edge (a little thinner, as the picture is
+      // seen large). Else a white hint of roundness. Unlit parts keep their flat colour.
+      const float shade = unlit ? 1.0f : 0.28f + 0.85f * diffuse;
+      const bool ownRim = !unlit && v.rimColor.a > 0.0f;
+      const float rim = ownRim || unlit ? 0.0f : std::pow(1.0f - normal.z, 2.0f) * v.rim * 2.0f;
+      const Vector3 fromCentre = glm::normalize(w[0] + w[1] + w[2]);
+      const float outline =
+          ownRim ? std::min(1.0f, std::pow(1.0f - std::max(0.0f, fromCentre.z), 3.0f) * v.rim) *
+                       v.rimColor.a
+                 : 0.0f;
+      const auto channel = [&](float base, float emission, float own) {
+        const float c = std::min(1.0f, base * shade + emission + rim);
+        return c + (own - c) * outline;
+      };
+      const Rgba colour{channel(v.baseColor.r, v.emissionColor.r, v.rimColor.r),
+                        channel(v.baseColor.g, v.emissionColor.g, v.rimColor.g),
+                        channel(v.baseColor.b, v.emissionColor.b, v.rimColor.b), 1.0f};
+      const int x0 = std::max(0, static_cast<int>(std::floor(std::min({s[0].x, s[1].x, s[2].x}))));
+      const int x1 =
+          std::min(n - 1, static_cast<int>(std::ceil(std::max({s[0].x, s[1].x, s[2].x}))));
+      const int y0 = std::max(0, static_cast<int>(std::floor(std::min({s[0].y, s[1].y, s[2].y}))));
+      const int y1 =
+          std::min(n - 1, static_cast<int>(std::ceil(std::max({s[0].y, s[1].y, s[2].y}))));
+      const float area =
+          (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[2].x - s[0].x) * (s[1].y - s[0].y);
+      if (std::abs(area) < 1e-8f) continue;
+      for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+          const Vector2 p{x + 0.5f, y + 0.5f};
+          const float b0 =
+              ((s[1].x - p.x) * (s[2].y - p.y) - (s[2].x - p.x) * (s[1].y - p.y)) / area;
+          const float b1 =
+              ((s[2].x - p.x) * (s[0].y - p.y) - (s[0].x - p.x) * (s[2].y - p.y)) / area;
+          const float b2 = 1.0f - b0 - b1;
+          if (b0 < 0 || b1 < 0 || b2 < 0) continue;
+          const float z = -(b0 * w[0].z + b1 * w[1].z + b2 * w[2].z);
+          const size_t i = static_cast<size_t>(y * n + x);
+          if (z >= depth[i]) continue;
+          depth[i] = z;
+          Rgba px = image[i];
+          px.a = 0;  // the rock hides the glow behind it
+          blend(px, colour);
+          image[i] = px;
+        }
       }
     }
   }

@@ -24,4 +24,15 @@ std::vector<std::uint8_t> drawCharacterPixels(const Mesh& model, const Material&
                                               std::optional<Color> glow, int size,
                                               const Quaternion& turn);
 
+// A model of several parts, each with its own material, its points already placed as seen (x
+// right, y up, the viewer along +z): the picture of a whole template. Unlit parts keep their
+// flat colour.
+struct PicturePart {
+  std::vector<Vector3> positions;
+  std::vector<std::uint32_t> indices;
+  const Material* material = nullptr;
+};
+std::vector<std::uint8_t> drawPictureParts(const std::vector<PicturePart>& parts,
+                                           std::optional<Color> glow, int size);
+
 }  // namespace orb::content

@@ -26,12 +26,12 @@ constexpr const char* kMeteor = "Meteor/Ember";
 
 GameObject& picture(Scene& s, GameObject& parent, const char* name, const char* templateName,
                     Vector2 position, float size, std::optional<Color> glow = {},
-                    bool topDown = true) {
+                    bool topDown = true, bool tooLarge = false) {
   GameObject& o = rect(s, parent, name, kTopCentre, position, {size, size});
   Image& image = o.add<Image>(Color{1, 1, 1, 0});
   image.preserveAspect = true;
   image.raycastTarget = false;
-  o.add<TemplatePicture>(templateName, glow, topDown);
+  o.add<TemplatePicture>(templateName, glow, topDown, tooLarge);
   return o;
 }
 
@@ -107,7 +107,8 @@ void smash(Scene& s, GameObject& body) {
   picture(s, art, "Small", "PlanetRocky", {-40, -85}, 110);
   caption(s, art, "\u2714 SMASH", {-150, -225}, 400, kGreen);
   picture(s, art, "MeteorSmall", kMeteor, {90, -320}, 110, kWarmGlow, false);
-  picture(s, art, "Large", "PlanetGasGiant", {270, -270}, 240);
+  // Drawn larger: its cue reaches well outside the planet.
+  picture(s, art, "Large", "PlanetGasGiant", {260, -215}, 320, {}, true, true);
   caption(s, art, "\u2716 TOO BIG", {180, -490}, 400, kDanger);
 }
 
@@ -139,7 +140,8 @@ void dangers(Scene& s, GameObject& body) {
   picture(s, art, "BlackHole", "BlackHoleCore", {-200, -140}, 190, Color{0.6f, 0.3f, 1.0f, 1.0f},
           false);
   caption(s, art, "BLACK HOLE", {-200, -420}, 400, kInk);
-  picture(s, art, "Enemy", "Meteor/Magma", {210, -110}, 240, kEnemyGlow, false);
+  // The enemy as it flies at you, with its mark.
+  picture(s, art, "Enemy", "EnemyBoulder", {210, -110}, 240, kEnemyGlow, false);
   caption(s, art, "ENEMY METEOR", {210, -420}, 400, kDanger);
 }
 
