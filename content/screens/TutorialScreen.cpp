@@ -36,9 +36,12 @@ GameObject& picture(Scene& s, GameObject& parent, const char* name, const char* 
 }
 
 // A glowing ring with a swirl of dots round it, behind a body's picture: how black holes and
-// teleporters look in play. `position` is the ring's top centre, like the picture's.
-void halo(Scene& s, GameObject& parent, Vector2 position, float size, Color ring, Color dots) {
-  GameObject& o = rect(s, parent, "Halo", kTopCentre, position, {size, size});
+// teleporters look in play. `centre` is the body's centre; the dots circle at 0.62..0.86 of
+// `swirl` from it, which may reach beyond the ring (a black hole's swirl lies outside its mark).
+void halo(Scene& s, GameObject& parent, Vector2 centre, float size, float swirl, Color ring,
+          Color dots) {
+  GameObject& o =
+      rect(s, parent, "Halo", kTopCentre, {centre.x, centre.y + size * 0.5f}, {size, size});
   o.add<Image>(ring, size * 0.5f).raycastTarget = false;
   const float inset = size * 0.13f;
   GameObject& hole = fill(s, o, "Inside");
@@ -48,8 +51,8 @@ void halo(Scene& s, GameObject& parent, Vector2 position, float size, Color ring
   for (int i = 0; i < kDots; ++i) {
     const float angle =
         6.2831855f * static_cast<float>(i) / kDots + 0.35f * static_cast<float>(i % 3);
-    const float reach = size * (0.62f + 0.08f * static_cast<float>(i % 4));
-    const float dot = size * (0.045f + 0.02f * static_cast<float>(i % 3));
+    const float reach = swirl * (0.62f + 0.08f * static_cast<float>(i % 4));
+    const float dot = swirl * (0.045f + 0.02f * static_cast<float>(i % 3));
     GameObject& d =
         rect(s, o, "Dot", kCentre, {std::cos(angle) * reach, std::sin(angle) * reach}, {dot, dot});
     d.add<Image>(Color{dots.r, dots.g, dots.b, i % 2 ? 0.9f : 0.55f}, dot * 0.5f).raycastTarget =
@@ -136,8 +139,10 @@ void dangers(Scene& s, GameObject& body) {
   GameObject& art = step(s, body, 4, "Dangers",
                          "Black holes pull you in and swallow you. Enemy meteors are sent after "
                          "you: keep moving and dodge them.");
-  halo(s, art, {-200, -120}, 230, Color{1.0f, 0.72f, 0.36f, 1.0f}, Color{0.9f, 0.35f, 0.95f, 1.0f});
-  picture(s, art, "BlackHole", "BlackHoleCore", {-200, -140}, 190, Color{0.6f, 0.3f, 1.0f, 1.0f},
+  // As in play: the black core, its glowing disc, the mark round the disc, the swirl outside.
+  halo(s, art, {-200, -235}, 138, 210, Color{1.0f, 0.72f, 0.36f, 1.0f},
+       Color{0.9f, 0.35f, 0.95f, 1.0f});
+  picture(s, art, "BlackHole", "BlackHoleCore", {-200, -25}, 420, Color{0.6f, 0.3f, 1.0f, 1.0f},
           false);
   caption(s, art, "BLACK HOLE", {-200, -420}, 400, kInk);
   // The enemy as it flies at you, with its mark.
@@ -149,7 +154,8 @@ void teleporter(Scene& s, GameObject& body) {
   GameObject& art = step(s, body, 5, "Next level",
                          "Fly into a teleporter to pass to the next level. Your score goes on "
                          "adding up. Good luck!");
-  halo(s, art, {0, -110}, 260, Color{0.30f, 0.80f, 0.50f, 1.0f}, Color{0.35f, 0.85f, 1.0f, 1.0f});
+  halo(s, art, {0, -240}, 260, 260, Color{0.30f, 0.80f, 0.50f, 1.0f},
+       Color{0.35f, 0.85f, 1.0f, 1.0f});
   picture(s, art, "Teleporter", "TeleporterCore", {0, -135}, 210, Color{0.3f, 0.9f, 1.0f, 1.0f},
           false);
   caption(s, art, "TELEPORTER", {0, -440}, 400, kInk);

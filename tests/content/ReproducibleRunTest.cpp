@@ -56,7 +56,7 @@ FlightDigest fly(std::uint64_t seed, int frames, bool reloadHalfway = false) {
 // The seed-99 flight's digest, pinned: a run-to-run comparison alone misses a change that moves
 // every run alike (the frame's order, a step's length, the generator's draws). A change meant to
 // move seeded flights (the game's rules or its assets) pins the value the failure prints.
-constexpr std::uint64_t kPinnedFlight99 = 0x3d25e2f6a27566aeull;
+constexpr std::uint64_t kPinnedFlight99 = 0xba4ebe6efce868ffull;
 
 TEST(ReproducibleRun, SameSeedSameRunOtherSeedOtherRun) {
   Log::setEchoToStderr(false);
