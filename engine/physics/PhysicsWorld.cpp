@@ -36,8 +36,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(&o) {
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                    solver.get(), config.get());
+  world = std::make_unique<physics::StepWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                               config.get());
   world->setGravity(physics::toBt(gravity));
   // Only awake objects get their bounds recomputed each step; the world updates the bounds of the
   // sleeping ones itself when it moves them.
@@ -205,6 +205,7 @@ void PhysicsWorld::Impl::dropBody(std::uint32_t index) {
 
 void PhysicsWorld::Impl::addToWorld(Entry& e) {
   if (e.inWorld || !e.co) return;
+  e.recall.boundsValid = false;
   if (e.isBody) {
     world->addRigidBody(e.rigid(), e.group, e.mask);
   } else {
@@ -216,6 +217,7 @@ void PhysicsWorld::Impl::addToWorld(Entry& e) {
 
 void PhysicsWorld::Impl::removeFromWorld(Entry& e) {
   if (!e.inWorld) return;
+  e.recall.boundsValid = false;
   if (e.isBody) {
     world->removeRigidBody(e.rigid());
   } else {

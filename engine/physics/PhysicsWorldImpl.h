@@ -57,6 +57,26 @@ struct Part {
   bool enabled = true;                      // collider->enabled when the shape was built
 };
 
+// What Bullet's per-step passes last worked out for an entry's collision object, so that the next
+// step can tell when doing it again would give the very same bits and pass over it (see StepWorld).
+struct Recall {
+  // bounds: the pose, shape and broadphase proxy they were computed for, and the result
+  bool boundsValid = false;
+  btScalar boundsThreshold = 0;  // Bullet's contact breaking threshold, which widens them
+  btTransform boundsPose = btTransform::getIdentity();
+  const btCollisionShape* boundsShape = nullptr;
+  const btBroadphaseProxy* boundsProxy = nullptr;
+  btVector3 boundsMin{0, 0, 0};
+  btVector3 boundsMax{0, 0, 0};
+  // kinematic bodies' velocities: the step they were derived for, whether the body had not moved
+  // then, and the pose and velocities it was left with
+  bool savedStill = false;
+  btScalar savedStep = 0;
+  btTransform savedPose = btTransform::getIdentity();
+  btVector3 savedLinear{0, 0, 0};
+  btVector3 savedAngular{0, 0, 0};
+};
+
 struct Entry {
   bool used = false;
   bool isBody = false;
@@ -82,6 +102,7 @@ struct Entry {
   Vector3 targetPosition{0.0f};
   Quaternion targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
   std::size_t bodyIndex = 0;  // position in Impl::bodies
+  Recall recall;
 
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(co.get()); }
 };
@@ -111,6 +132,27 @@ struct OwnerFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// The Bullet world, with two of its per-step passes taught to pass over objects that did not move:
+// an unmoved object's bounds are not computed again and an unmoved kinematic body's velocities are
+// not derived again, wherever doing so would give exactly what is there already. Everything else
+// (the broadphase's bookkeeping of who was updated when, the order of objects, pairs and contacts)
+// stays as Bullet's own passes leave it, so a run steps to the same bits.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  StepWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
+            btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), dbvt_(broadphase) {}
+
+  void updateAabbs() override;
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override;
+
+ private:
+  bool boundsStand(btCollisionObject& o, const Recall& r) const;
+  btDbvtBroadphase* dbvt_;
+};
+
 // Shapes: built from a collider's geometry at an object's world scale; null when degenerate.
 std::unique_ptr<btCollisionShape> makeShape(const ColliderGeometry& g, const Vector3& scale);
 Vector3 scaledCenter(const ColliderGeometry& g, const Vector3& scale);
@@ -127,7 +169,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<physics::StepWorld> world;
   physics::OwnerFilter filter;
   btEmptyShape emptyShape;
   Vector3 gravity{0.0f, -9.81f, 0.0f};
