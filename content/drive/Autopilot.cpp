@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "content/drive/GameProbe.h"
 #include "engine/ads/SimulatedAdNetwork.h"
@@ -96,33 +97,55 @@ float Autopilot::chooseTurn(const std::vector<Sight>& seen, Vector2 position, fl
   return bestTurn;
 }
 
-std::vector<Autopilot::Sight> Autopilot::look(Engine& engine, Vector2 position, float ownSize) {
-  std::vector<Sight> seen;
-  const float r2 = settings_.sightRadius * settings_.sightRadius;
-  std::vector<GameObject*>& stack = stack_;  // kept between looks: the whole scene passes by
-  stack.assign(engine.scene.roots().begin(), engine.scene.roots().end());
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    if (!o->alive() || !o->activeSelf()) continue;
-    stack.insert(stack.end(), o->children().begin(), o->children().end());
-    // Most objects are parts of something; the test is a length and one eight-byte compare.
-    const std::string& tag = o->tag();
-    if (tag.size() == 8 && std::memcmp(tag.data(), "Untagged", 8) == 0) continue;
-    const Collider* collider = o->get<Collider>();
-    if (!collider || !collider->enabled) continue;
-    const Vector3 p = o->transform().position();
-    const Vector2 at{p.x, p.z};
-    const Vector2 d = at - position;
-    if (glm::dot(d, d) > r2) continue;
-    const float value = worth(*o, ownSize);
-    if (value == 0.0f) continue;
-    float radius = worldRadius(*o, *collider);
-    if (std::string_view(tag) == "BlackHole") radius *= 1.6f;    // its pull reaches past its core
-    if (std::string_view(tag) == "MeteorEnemy") radius += 2.0f;  // it moves
-    seen.push_back({at, radius, value});
+const Collider* Autopilot::colliderOf(const GameObject& o) {
+  // As o.get<Collider>(), with each component's class judged once: a dynamic_cast to the base
+  // compares type names, and thousands of objects pass by every look. The answers sit in a small
+  // table by the address of the class's type_info; a class that finds its slot taken is judged
+  // again and takes it over.
+  for (const auto& c : o.components()) {
+    if (!c->alive()) continue;
+    const std::type_info* type = &typeid(*c);
+    Kind& k = kinds_[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kinds_.size()];
+    if (k.type != type) k = {type, dynamic_cast<const Collider*>(c.get()) != nullptr};
+    if (k.collider) return static_cast<const Collider*>(c.get());
   }
-  return seen;
+  return nullptr;
+}
+
+void Autopilot::lookAt(const GameObject& o, Vector2 position, float ownSize) {
+  if (!o.alive() || !o.activeSelf()) return;
+  // Most objects are parts of something; the test is a length and one eight-byte compare.
+  const std::string& tag = o.tag();
+  if (tag.size() != 8 || std::memcmp(tag.data(), "Untagged", 8) != 0) {
+    const Collider* collider = colliderOf(o);
+    if (collider && collider->enabled) {
+      const Vector3 p = o.transform().position();
+      const Vector2 at{p.x, p.z};
+      const Vector2 d = at - position;
+      const float r2 = settings_.sightRadius * settings_.sightRadius;
+      if (!(glm::dot(d, d) > r2)) {
+        if (const float value = worth(o, ownSize); value != 0.0f) {
+          float radius = worldRadius(o, *collider);
+          if (std::string_view(tag) == "BlackHole") radius *= 1.6f;    // its pull reaches past
+          if (std::string_view(tag) == "MeteorEnemy") radius += 2.0f;  // it moves
+          seen_.push_back({at, radius, value});
+        }
+      }
+    }
+  }
+  // Children last first, as a stack of the walk would pop them.
+  const std::vector<GameObject*>& children = o.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    lookAt(**it, position, ownSize);
+}
+
+const std::vector<Autopilot::Sight>& Autopilot::look(Engine& engine, Vector2 position,
+                                                     float ownSize) {
+  seen_.clear();  // kept between looks
+  const std::vector<GameObject*>& roots = engine.scene.roots();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+    lookAt(**it, position, ownSize);
+  return seen_;
 }
 
 void Autopilot::fly(Engine& engine, DrivenInput& hands) {

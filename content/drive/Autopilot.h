@@ -8,8 +8,10 @@
 // countdown) or a look at the shop.
 //
 // With steering off it flies straight and only works the menus: the baseline a good bot beats.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "content/drive/Agent.h"
@@ -17,8 +19,9 @@
 #include "engine/core/Rng.h"
 
 namespace orb {
+class Collider;
 class GameObject;
-}
+}  // namespace orb
 
 namespace orb::content {
 
@@ -57,7 +60,11 @@ class Autopilot : public Agent {
   void menus(Engine& engine, const std::string& screen, DrivenInput& hands);
   bool pressIfShown(Engine& engine, const char* name, DrivenInput& hands);
   void fly(Engine& engine, DrivenInput& hands);
-  std::vector<Sight> look(Engine& engine, Vector2 position, float ownSize);
+  // What it sees, in the order of a depth-first walk of the scene (last root and last child
+  // first): chooseTurn sums in that order.
+  const std::vector<Sight>& look(Engine& engine, Vector2 position, float ownSize);
+  void lookAt(const GameObject& o, Vector2 position, float ownSize);
+  const Collider* colliderOf(const GameObject& o);
 
   AutopilotSettings settings_;
   Rng rng_;
@@ -68,7 +75,12 @@ class Autopilot : public Agent {
   bool decided_ = false;  // for this loss menu / menu visit
   bool watchAd_ = false;
   float steer_ = 0.0f;
-  std::vector<GameObject*> stack_;  // look()'s walk
+  std::vector<Sight> seen_;  // look()'s answer
+  struct Kind {
+    const std::type_info* type = nullptr;
+    bool collider = false;
+  };
+  std::array<Kind, 64> kinds_{};  // component classes met, and whether each is a Collider
 };
 
 }  // namespace orb::content
