@@ -6,6 +6,7 @@
 #include "content/assets/AssetFields.h"
 #include "engine/frame/Engine.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -188,6 +189,9 @@ void ShopView::showCharacter(int index) {
 }
 
 void ShopView::redraw() {
+  // Nobody sees the picture while nothing is drawn (headless): it is drawn on the first frame
+  // that draws again, turned as far as it would be by then.
+  if (!RenderSystem::drawsNow()) return;
   sinceDraw_ = 0.0f;
   Image* image = preview.get();
   const Shop* s = shop.get();

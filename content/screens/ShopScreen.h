@@ -26,7 +26,8 @@ namespace orb::content {
 inline constexpr const char* kShopItemTemplate = "Shop/Item";
 
 // The screen's live parts: the preview turns the character under the focus (else the selected
-// one) and the grid follows the focus.
+// one) and the grid follows the focus. The preview's picture is drawn only while the engine
+// draws (RenderSystem::drawsNow); its name and state lines are kept either way.
 class ShopView : public Behaviour {
   ORB_COMPONENT(ShopView)
  public:

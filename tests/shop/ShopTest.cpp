@@ -15,6 +15,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/FileIO.h"
 #include "engine/frame/Engine.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -364,6 +365,27 @@ TEST_F(ShopTest, KeyboardFocusScrollsItsItemIntoViewAndCancelCloses) {
   engine_->input.pressButton(InputButton::Cancel);
   frames(2);
   EXPECT_FALSE(shown("Shop"));
+}
+
+TEST_F(ShopTest, ThePreviewPictureIsDrawnOnlyWhileTheEngineDraws) {
+  launch(0);
+  RenderSystem& render = *engine_->system<RenderSystem>();
+  render.setDrawing(false);
+  press("ShopButton");
+  frames(5);
+  const Image& preview = *find("ShopPreview").getInChildren<Image>();
+  EXPECT_FALSE(preview.sprite.texture);
+  // What the screen says does not depend on drawing.
+  const int selected = shop().selectedCharacter();
+  ASSERT_GE(selected, 0);
+  EXPECT_EQ(find("ShopPreviewName").getInChildren<Text>()->text,
+            shop().charactersList->charactersData[static_cast<size_t>(selected)].name);
+  EXPECT_EQ(find("ShopPreviewState").getInChildren<Text>()->text, "Your meteor");
+
+  render.setDrawing(true);
+  frames(1);
+  ASSERT_TRUE(preview.sprite.texture);
+  EXPECT_EQ(preview.sprite.texture->width(), find("Shop").get<content::ShopView>()->pictureSize);
 }
 
 struct GridCase {
