@@ -24,7 +24,7 @@ void CollectibleObject::Start() {
 void CollectibleObject::Update() {
   if (Engine::current().time.timeScale == 0.0f) return;
   if (GameObject* m = objectInstanced.get()) {
-    m->transform().rotate(Vector3(rotVelocityX, rotVelocityY, 0.0f), Space::World);
+    m->transform().rotate(turn_.euler(Vector3(rotVelocityX, rotVelocityY, 0.0f)), Space::World);
   }
 }
 

@@ -28,6 +28,7 @@ class CollectibleObject : public Behaviour {
   const Ref<GameObject>& effect() const { return particles; }
 
  private:
+  TurnMemo turn_;  // the same turn every frame
   Ref<GameObject> objectInstanced;
   Ref<GameObject> particles;
 };

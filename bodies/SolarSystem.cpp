@@ -77,7 +77,8 @@ void SolarSystem::Update() {
   const Time& time = Engine::current().time;
   if (time.timeScale == 0.0f) return;
   GameObject* sunObject = sun.get();
-  if (sunObject) sunObject->transform().rotate(Vector3(0.0f, sunVelocityRotation, 0.0f));
+  if (sunObject)
+    sunObject->transform().rotate(sunTurn_.euler(Vector3(0.0f, sunVelocityRotation, 0.0f)));
   const float dt = time.deltaTime;
   const Vector3 scale = transform().lossyScale();
   if (scale.x == scale.y && scale.y == scale.z && sunObject &&
@@ -102,13 +103,13 @@ void SolarSystem::Update() {
 // of five, and no world matrix to rebuild for them.
 void SolarSystem::turnPlanetsInLocalFrame(const Vector3& sunLocal, float dt) {
   const Vector3 axis = glm::normalize(glm::inverse(transform().rotation()) * kUp);
-  for (const Planet& p : planets) {
+  for (Planet& p : planets) {
     GameObject* planet = p.planet.get();
     if (!planet) continue;
     Transform& t = planet->transform();
-    const Quaternion orbit = angleAxis(p.trasVelocity * dt, axis);
+    const Quaternion& orbit = p.orbitTurn.angleAxis(p.trasVelocity * dt, axis);
     t.setLocalPosition(sunLocal + orbit * (t.localPosition() - sunLocal));
-    t.setLocalRotation(angleAxis(p.rotVelocity, axis) * orbit * t.localRotation());
+    t.setLocalRotation(p.spinTurn.angleAxis(p.rotVelocity, axis) * orbit * t.localRotation());
   }
 }
 

@@ -45,6 +45,7 @@ class SolarSystem : public Behaviour {
   void turnPlanetsInLocalFrame(const Vector3& sunLocal, float dt);
 
   Ref<GameObject> sun;
+  TurnMemo sunTurn_;
   std::vector<Planet> planets;
 };
 

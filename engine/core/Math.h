@@ -30,6 +30,22 @@ inline Quaternion euler(float x, float y, float z) {
 Vector3 quaternionToEuler(const Quaternion& q);
 Quaternion angleAxis(float degrees, const Vector3& axis);
 
+// A turn asked for again and again with the same angles (a body spinning a fixed amount a frame)
+// is worked out once: the last angles asked and their quaternion are kept. Angles are matched bit
+// for bit, so the answer is always exactly what eulerToQuaternion / angleAxis give.
+class TurnMemo {
+ public:
+  const Quaternion& euler(const Vector3& degrees);
+  const Quaternion& angleAxis(float degrees, const Vector3& axis);
+
+ private:
+  enum class Kind : unsigned char { None, Euler, AngleAxis };
+  bool matches(Kind kind, float a, float b, float c, float d);
+  Kind kind_ = Kind::None;
+  unsigned key_[4] = {};
+  Quaternion turn_{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
 // Wraps an angle in degrees into [0, 360).
 float wrapDegrees(float degrees);
 

@@ -21,6 +21,8 @@ Engine::Engine() : previous_(gEngine) {
 
 Engine::~Engine() {
   scene.shutdown();  // while the systems whose hooks the components call still exist
+  tearingDown_ = true;
+  found_.clear();
   systems_.clear();
   if (gEngine == this) gEngine = previous_;
 }

@@ -21,6 +21,7 @@
 // Outputs: the scene advanced by one frame.
 #include <memory>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -54,14 +55,23 @@ class Engine {
     auto s = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *s;
     systems_.push_back(std::move(s));
+    found_.clear();
     return ref;
   }
+  // The first system of type T (or derived from it); null when there is none. Answers are kept
+  // until the next addSystem: behaviours ask for the same few systems many times a frame.
   template <class T>
   T* system() const {
-    for (const auto& s : systems_) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    const std::type_info* type = &typeid(T);
+    for (const Found& f : found_) {
+      if (f.type == type) return static_cast<T*>(f.system);
     }
-    return nullptr;
+    T* result = nullptr;
+    for (const auto& s : systems_) {
+      if ((result = dynamic_cast<T*>(s.get()))) break;
+    }
+    if (!tearingDown_) found_.push_back({type, result});
+    return result;
   }
 
   Time time;
@@ -75,6 +85,12 @@ class Engine {
 
  private:
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  struct Found {
+    const std::type_info* type;
+    void* system;
+  };
+  mutable std::vector<Found> found_;
+  bool tearingDown_ = false;  // systems being freed are not handed out from found_
   double accumulator_ = 0.0;
   int lastSteps_ = 0;
   Engine* previous_ = nullptr;

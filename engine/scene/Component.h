@@ -36,8 +36,8 @@ class Component {
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
   ComponentId id() const { return id_; }
-  // False from the moment destroy() is called on it or its object.
-  bool alive() const;
+  // False from the moment destroy() is called on it or its object. Defined in GameObject.h.
+  inline bool alive() const;
 
   bool enabled = true;
 

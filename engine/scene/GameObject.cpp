@@ -14,10 +14,6 @@ Transform& Component::transform() const {
   return owner_->transform();
 }
 
-bool Component::alive() const {
-  return !destroying_ && owner_ && owner_->alive();
-}
-
 bool Behaviour::isActiveAndEnabled() const {
   return enabled && alive() && gameObject().activeInHierarchy();
 }

@@ -117,4 +117,8 @@ class GameObject {
   Transform transform_;
 };
 
+bool Component::alive() const {
+  return !destroying_ && owner_ && owner_->alive();
+}
+
 }  // namespace orb

@@ -1,10 +1,49 @@
 #include "engine/scene/Transform.h"
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <cstring>
 
 #include "engine/scene/GameObject.h"
 
 namespace orb {
+
+namespace {
+
+// A 4x4 matrix as four columns of four lanes. Every lane is worked out with the same float
+// operations in the same order as GLM's scalar code (translate, scale and the matrix product), so
+// the matrices are bit for bit GLM's, only four lanes at a time.
+using Lanes = float __attribute__((vector_size(16)));
+struct Columns {
+  Lanes c[4];
+};
+
+Columns load(const Matrix4& m) {
+  Columns out;
+  std::memcpy(&out, &m, sizeof out);
+  return out;
+}
+
+void store(const Columns& m, Matrix4& out) {
+  std::memcpy(static_cast<void*>(&out), &m, sizeof m);
+}
+
+// GLM's operator*: column j is a0 * b[j][0] + a1 * b[j][1] + a2 * b[j][2] + a3 * b[j][3].
+Columns multiply(const Columns& a, const Columns& b) {
+  Columns out;
+  for (int j = 0; j < 4; ++j)
+    out.c[j] = a.c[0] * b.c[j][0] + a.c[1] * b.c[j][1] + a.c[2] * b.c[j][2] + a.c[3] * b.c[j][3];
+  return out;
+}
+
+constexpr Lanes kE0{1, 0, 0, 0}, kE1{0, 1, 0, 0}, kE2{0, 0, 1, 0}, kE3{0, 0, 0, 1};
+
+// translate(identity, p) * mat4_cast(q) * scale(identity, s), as GLM builds it.
+Columns localMatrix(const Vector3& p, const Quaternion& q, const Vector3& s) {
+  const Columns translation{{kE0, kE1, kE2, kE0 * p.x + kE1 * p.y + kE2 * p.z + kE3}};
+  const Columns scale{{kE0 * s.x, kE1 * s.y, kE2 * s.z, kE3}};
+  return multiply(multiply(translation, load(glm::mat4_cast(q))), scale);
+}
+
+}  // namespace
 
 void Transform::changed() {
   if (dirty_) return;
@@ -14,18 +53,16 @@ void Transform::changed() {
     c->transform_.changed();
 }
 
-void Transform::refresh() const {
-  if (!dirty_) return;
-  Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(Matrix4(1.0f), localScale_);
+void Transform::rebuild() const {
+  const Columns local = localMatrix(localPosition_, localRotation_, localScale_);
   if (const GameObject* p = owner_->parent_) {
     const Transform& pt = p->transform_;
     pt.refresh();
-    world_ = pt.world_ * local;
+    store(multiply(load(pt.world_), local), world_);
     worldRotation_ = pt.worldRotation_ * localRotation_;
     worldScale_ = pt.worldScale_ * localScale_;
   } else {
-    world_ = local;
+    store(local, world_);
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
@@ -45,26 +82,6 @@ void Transform::setLocalRotation(const Quaternion& q) {
 void Transform::setLocalScale(const Vector3& s) {
   localScale_ = s;
   changed();
-}
-
-Vector3 Transform::position() const {
-  refresh();
-  return Vector3(world_[3]);
-}
-
-Quaternion Transform::rotation() const {
-  refresh();
-  return worldRotation_;
-}
-
-Vector3 Transform::lossyScale() const {
-  refresh();
-  return worldScale_;
-}
-
-const Matrix4& Transform::localToWorldMatrix() const {
-  refresh();
-  return world_;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const {
@@ -115,16 +132,14 @@ void Transform::translate(const Vector3& delta, Space space) {
 }
 
 void Transform::rotate(const Vector3& eulerDegrees, Space space) {
-  const Quaternion turn = eulerToQuaternion(eulerDegrees);
-  if (space == Space::Self) {
-    setLocalRotation(localRotation_ * turn);
-  } else {
-    setRotation(turn * rotation());
-  }
+  rotate(eulerToQuaternion(eulerDegrees), space);
 }
 
 void Transform::rotate(const Vector3& axis, float degrees, Space space) {
-  const Quaternion turn = angleAxis(degrees, axis);
+  rotate(angleAxis(degrees, axis), space);
+}
+
+void Transform::rotate(const Quaternion& turn, Space space) {
   if (space == Space::Self) {
     setLocalRotation(localRotation_ * turn);
   } else {

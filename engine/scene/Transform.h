@@ -32,10 +32,19 @@ class Transform {
   void setLocalScale(const Vector3& s);
   void setLocalScale(float s) { setLocalScale(Vector3(s)); }
 
-  Vector3 position() const;
-  Quaternion rotation() const;
+  Vector3 position() const {
+    refresh();
+    return Vector3(world_[3]);
+  }
+  Quaternion rotation() const {
+    refresh();
+    return worldRotation_;
+  }
   Vector3 eulerAngles() const { return quaternionToEuler(rotation()); }
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const {
+    refresh();
+    return worldScale_;
+  }
   void setPosition(const Vector3& p);
   void setRotation(const Quaternion& q);
   void setEulerAngles(const Vector3& degrees) { setRotation(eulerToQuaternion(degrees)); }
@@ -46,7 +55,10 @@ class Transform {
   Vector3 right() const;
   Vector3 up() const;
 
-  const Matrix4& localToWorldMatrix() const;
+  const Matrix4& localToWorldMatrix() const {
+    refresh();
+    return world_;
+  }
   Matrix4 worldToLocalMatrix() const;
   Vector3 transformPoint(const Vector3& local) const;
   Vector3 inverseTransformPoint(const Vector3& world) const;
@@ -57,6 +69,7 @@ class Transform {
   // Euler angles in degrees, about the object's own axes (Self) or the world axes (World).
   void rotate(const Vector3& eulerDegrees, Space space = Space::Self);
   void rotate(const Vector3& axis, float degrees, Space space = Space::Self);
+  void rotate(const Quaternion& turn, Space space = Space::Self);
   // Turns the object about a world axis through a world point: position and rotation both turn.
   void rotateAround(const Vector3& point, const Vector3& axis, float degrees);
 
@@ -75,7 +88,10 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   void changed();
-  void refresh() const;
+  void refresh() const {
+    if (dirty_) rebuild();
+  }
+  void rebuild() const;
 
   GameObject* owner_;
   Vector3 localPosition_{0.0f};

@@ -60,5 +60,23 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"Paused", 0, {0.1f, 0.1f}, {0, 0}, 0.1f, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class Counter : public EngineSystem {};
+class Drawer : public EngineSystem {};
+
+// Looked-up systems are remembered; adding one must not leave an earlier "none" standing.
+class Systems : public EngineTest {};
+
+TEST_F(Systems, FoundAfterEachAddition) {
+  EXPECT_EQ(engine.system<Counter>(), nullptr);
+  EXPECT_EQ(engine.system<EngineSystem>(), nullptr);
+  Counter& counter = engine.addSystem<Counter>();
+  EXPECT_EQ(engine.system<Counter>(), &counter);
+  EXPECT_EQ(engine.system<Drawer>(), nullptr);
+  Drawer& drawer = engine.addSystem<Drawer>();
+  EXPECT_EQ(engine.system<Drawer>(), &drawer);
+  EXPECT_EQ(engine.system<Counter>(), &counter);
+  EXPECT_EQ(engine.system<EngineSystem>(), &counter);  // the first that fits
+}
+
 }  // namespace
 }  // namespace orb::test

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Math.h"
 #include "tests/engine/EngineFixture.h"
 
@@ -60,7 +63,59 @@ TEST(Euler, ReadsBackEachAngleInZeroTo360) {
   }
 }
 
+bool sameBits(const Quaternion& a, const Quaternion& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A remembered turn is exactly what a fresh computation gives, whatever came before it: the same
+// numbers, a zero of the other sign, the other kind of turn with the same four numbers.
+TEST(TurnMemo, AnswersBitForBitAsComputedAfresh) {
+  TurnMemo memo;
+  const Vector3 eulers[] = {{0, 3, 0}, {0, 3, 0}, {0, -0.0f, 0}, {0, 0, 0}, {1, 2, 3}, {1, 2, 3}};
+  for (const Vector3& e : eulers)
+    EXPECT_TRUE(sameBits(memo.euler(e), eulerToQuaternion(e))) << e.x << "," << e.y << "," << e.z;
+  const Vector3 axis(0.0f, 1.0f, 0.0f);
+  EXPECT_TRUE(sameBits(memo.angleAxis(1, {2, 3, 0}), angleAxis(1, {2, 3, 0})));
+  EXPECT_TRUE(sameBits(memo.euler({1, 2, 3}), eulerToQuaternion({1, 2, 3})));
+  EXPECT_TRUE(sameBits(memo.angleAxis(0.5f, axis), angleAxis(0.5f, axis)));
+  EXPECT_TRUE(sameBits(memo.angleAxis(-0.0f, axis), angleAxis(-0.0f, axis)));
+  EXPECT_TRUE(sameBits(memo.angleAxis(0.5f, -axis), angleAxis(0.5f, -axis)));
+}
+
 class TransformTest : public EngineTest {};
+
+// The world matrix is GLM's translate * rotate * scale, times the parent's, to the last bit (signs
+// of zero included): replays and the seeded flight depend on the exact numbers.
+TEST_F(TransformTest, WorldMatrixIsTheGlmProductBitForBit) {
+  struct Local {
+    Vector3 position;
+    Vector3 euler;
+    Vector3 scale;
+  };
+  const Local chain[] = {
+      {{-0.0f, 2.5f, -3.0f}, {0, 90, 0}, {1, 1, 1}},
+      {{1e-3f, -0.0f, 7.25f}, {-30, 45, 180}, {2, -0.5f, 3}},
+      {{-4, 0, 0.1f}, {12.5f, -0.0f, 0}, {-0.0f, 1, 1e-3f}},
+      {{0, 0, 0}, {89.9f, 200, -15}, {1e4f, 1e-4f, -7}},
+      {{0.1f, 1.0f / 3, -2.7f}, {33.3f, 71.1f, -12.9f}, {0.7f, 1.3f, 0.9f}},
+      {{5.5f, -0.3f, 0.77f}, {-61, 13.7f, 101}, {1.1f, 0.3f, 2.9f}},
+  };
+  GameObject* parent = nullptr;
+  Matrix4 expected(1.0f);
+  for (const Local& l : chain) {
+    GameObject& o = parent ? scene.create("part", *parent) : scene.create("part");
+    o.transform().setLocalPosition(l.position);
+    o.transform().setLocalEulerAngles(l.euler);
+    o.transform().setLocalScale(l.scale);
+    const Matrix4 local = glm::translate(Matrix4(1.0f), l.position) *
+                          glm::mat4_cast(o.transform().localRotation()) *
+                          glm::scale(Matrix4(1.0f), l.scale);
+    expected = parent ? expected * local : local;
+    const Matrix4& got = o.transform().localToWorldMatrix();
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0);
+    parent = &o;
+  }
+}
 
 TEST_F(TransformTest, RotateAroundTurnsPositionAndRotation) {
   GameObject& o = scene.create("o");
