@@ -217,9 +217,10 @@ void Scene::wake(GameObject& o) {
     b->awoken_ = true;
     b->wakeSeq_ = ++wakeSeq_;
     const Entry e{b->id(), b->executionOrder(), b->wakeSeq_};
-    behaviours_.push_back(e);
+    for (RunList& run : runs_)
+      run.entries.push_back(e);
     pendingStart_.push_back(e);
-    behavioursDirty_ = pendingDirty_ = true;
+    pendingDirty_ = true;
     b->Awake();
     if (!o.activeInHierarchy_ || o.destroying_) break;
   }
@@ -369,7 +370,8 @@ void Scene::clearScene() {
   roots.swap(roots_);
   for (GameObject* r : roots)
     freeTree(*r, true);
-  behaviours_.clear();
+  for (RunList& run : runs_)
+    run = RunList{};
   pendingStart_.clear();
   pendingDestroy_.clear();
   pendingComponentDestroy_.clear();
@@ -451,28 +453,29 @@ void Scene::loadSceneNow(const std::string& name) {
 
 // ---- frame phases ------------------------------------------------------------------------------
 
-void Scene::sortIfNeeded(std::vector<Entry>& list, bool& dirty) {
-  if (!dirty) return;
-  std::stable_sort(list.begin(), list.end(),
-                   [](const Entry& a, const Entry& b) { return entryBefore(a, b); });
-  dirty = false;
+void Scene::sortIfNeeded(RunList& run) {
+  std::vector<Entry>& list = run.entries;
+  if (run.sorted == list.size()) return;
+  // Keys are unique (the wake sequence), so merging the newcomers in gives the one sorted order.
+  auto before = [](const Entry& a, const Entry& b) { return entryBefore(a, b); };
+  const auto middle = list.begin() + static_cast<std::ptrdiff_t>(run.sorted);
+  std::sort(middle, list.end(), before);
+  std::inplace_merge(list.begin(), middle, list.end(), before);
+  run.sorted = list.size();
 }
 
 template <class Fn>
-void Scene::forEachRunnable(std::vector<Entry>& list, bool& dirty, std::uint8_t hook, Fn&& fn) {
-  sortIfNeeded(list, dirty);
+void Scene::forEachRunnable(RunList& run, std::uint8_t idleBit, Fn&& fn) {
+  sortIfNeeded(run);
+  std::vector<Entry>& list = run.entries;
   const size_t n = list.size();  // behaviours woken during the pass start next time
-  size_t stale = 0;
+  size_t dropped = 0;
   for (size_t i = 0; i < n; ++i) {
     const ComponentId id = list[i].id;
-    if (list[i].idle & hook) {
-      // Nothing to call; only a freed slot is counted, for the clean-up below.
-      if (id.index >= components_.size() || components_[id.index].gen != id.gen) ++stale;
-      continue;
-    }
     auto* b = static_cast<Behaviour*>(resolve(id));
-    if (!b) {
-      ++stale;
+    if (!b) {  // destroyed: it never comes back
+      list[i].drop = true;
+      ++dropped;
       continue;
     }
     if (!b->started_ || !b->enabled || !b->owner_->activeInHierarchy_) continue;
@@ -481,12 +484,15 @@ void Scene::forEachRunnable(std::vector<Entry>& list, bool& dirty, std::uint8_t 
     // the slots may have grown).
     if (id.index >= components_.size()) continue;
     const ComponentSlot& slot = components_[id.index];
-    if (slot.gen == id.gen && slot.component)
-      list[i].idle |= static_cast<Behaviour*>(slot.component)->idle_ & hook;
+    if (slot.gen == id.gen && slot.component &&
+        (static_cast<Behaviour*>(slot.component)->idle_ & idleBit)) {
+      list[i].drop = true;
+      ++dropped;
+    }
   }
-  if (stale > 64 && stale * 4 > list.size()) {
-    std::erase_if(list, [this](const Entry& e) { return resolve(e.id) == nullptr; });
-  }
+  if (dropped == 0) return;
+  std::erase_if(list, [](const Entry& e) { return e.drop; });
+  run.sorted = n - dropped;
 }
 
 void Scene::flushStarts() {
@@ -512,18 +518,15 @@ void Scene::flushStarts() {
 }
 
 void Scene::fixedUpdate() {
-  forEachRunnable(behaviours_, behavioursDirty_, Behaviour::kIdleFixed,
-                  [](Behaviour& b) { b.FixedUpdate(); });
+  forEachRunnable(runs_[kFixed], Behaviour::kIdleFixed, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void Scene::update() {
-  forEachRunnable(behaviours_, behavioursDirty_, Behaviour::kIdleUpdate,
-                  [](Behaviour& b) { b.Update(); });
+  forEachRunnable(runs_[kUpdate], Behaviour::kIdleUpdate, [](Behaviour& b) { b.Update(); });
 }
 
 void Scene::lateUpdate() {
-  forEachRunnable(behaviours_, behavioursDirty_, Behaviour::kIdleLate,
-                  [](Behaviour& b) { b.LateUpdate(); });
+  forEachRunnable(runs_[kLate], Behaviour::kIdleLate, [](Behaviour& b) { b.LateUpdate(); });
 }
 
 void Scene::dispatchContact(GameObject& receiver, GameObject& other) {

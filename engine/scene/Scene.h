@@ -117,8 +117,17 @@ class Scene {
     ComponentId id;
     int order;
     std::uint64_t seq;
-    std::uint8_t idle = 0;  // the behaviour's idle hooks, once seen (Behaviour::kIdle*)
+    bool drop = false;  // leaves its run list after this pass
   };
+  // The behaviours one per-frame hook is called on, in run order. A behaviour leaves a list for
+  // good once it is gone or shows that it leaves that hook to the default: the passes then visit
+  // only what may have something to do. The first `sorted` entries are in order; later ones woke
+  // since and are merged in before the next pass.
+  struct RunList {
+    std::vector<Entry> entries;
+    size_t sorted = 0;
+  };
+  enum Hook { kFixed, kUpdate, kLate, kHooks };
 
   GameObject& newObject(std::string name, bool isTemplate);
   void registerComponent(Component& c);
@@ -135,9 +144,9 @@ class Scene {
   void freeTree(GameObject& object, bool callHooks);
   void freeComponent(GameObject& owner, Component& c, bool callHooks);
   void clearScene();
-  void sortIfNeeded(std::vector<Entry>& list, bool& dirty);
+  static void sortIfNeeded(RunList& run);
   template <class Fn>
-  void forEachRunnable(std::vector<Entry>& list, bool& dirty, std::uint8_t hook, Fn&& fn);
+  void forEachRunnable(RunList& run, std::uint8_t idleBit, Fn&& fn);
 
   std::vector<ObjectSlot> objects_;
   std::vector<std::uint32_t> freeObjects_;
@@ -149,9 +158,8 @@ class Scene {
   size_t sceneObjects_ = 0;
   size_t templateObjects_ = 0;
 
-  std::vector<Entry> behaviours_;    // woken behaviours
+  RunList runs_[kHooks];             // woken behaviours, by hook
   std::vector<Entry> pendingStart_;  // woken, Start not yet run
-  bool behavioursDirty_ = false;
   bool pendingDirty_ = false;
   std::uint64_t wakeSeq_ = 0;
 

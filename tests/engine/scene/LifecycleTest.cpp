@@ -95,6 +95,36 @@ TEST_F(LifecycleTest, LowerExecutionOrderStartsAndUpdatesFirst) {
                               "Late Streamer", "Late Meteor"}));
 }
 
+// Has only an Update; its first one brings in a Recorder that runs before everything else.
+class EarlyBirdMaker : public Behaviour {
+  ORB_COMPONENT(EarlyBirdMaker)
+ public:
+  explicit EarlyBirdMaker(Journal* journal = nullptr) : journal_(journal) {}
+  void Update() override {
+    journal_->push_back("Update Maker");
+    if (made_) return;
+    made_ = true;
+    gameObject().scene().create("Early").add<Recorder>(journal_, -5);
+  }
+
+ private:
+  Journal* journal_;
+  bool made_ = false;
+};
+
+// A behaviour woken in a later frame takes its place by order in every pass; one leaving hooks to
+// the defaults still gets the hook it has.
+TEST_F(LifecycleTest, LaterWakersTakeTheirPlaceInEveryPass) {
+  scene.create("A").add<Recorder>(&journal, 0);
+  scene.create("Maker").add<EarlyBirdMaker>(&journal);
+  scene.create("B").add<Recorder>(&journal, 5);
+  frames(2, 0.02f);
+  journal.clear();
+  frames(1, 0.02f);
+  EXPECT_EQ(journal, (Journal{"Fixed Early", "Fixed A", "Fixed B", "Update Early", "Update A",
+                              "Update Maker", "Update B", "Late Early", "Late A", "Late B"}));
+}
+
 TEST_F(LifecycleTest, DisabledOrInactiveBehavioursGetNoCalls) {
   GameObject& a = scene.create("A");
   auto& rec = a.add<Recorder>(&journal);
