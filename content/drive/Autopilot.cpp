@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <typeinfo>
 
 #include "content/drive/GameProbe.h"
 #include "engine/ads/SimulatedAdNetwork.h"
@@ -98,16 +97,10 @@ float Autopilot::chooseTurn(const std::vector<Sight>& seen, Vector2 position, fl
 }
 
 const Collider* Autopilot::colliderOf(const GameObject& o) {
-  // As o.get<Collider>(), with each component's class judged once: a dynamic_cast to the base
-  // compares type names, and thousands of objects pass by every look. The answers sit in a small
-  // table by the address of the class's type_info; a class that finds its slot taken is judged
-  // again and takes it over.
+  // As o.get<Collider>(), without a dynamic_cast per component: thousands pass by every look.
   for (const auto& c : o.components()) {
     if (!c->alive()) continue;
-    const std::type_info* type = &typeid(*c);
-    Kind& k = kinds_[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kinds_.size()];
-    if (k.type != type) k = {type, dynamic_cast<const Collider*>(c.get()) != nullptr};
-    if (k.collider) return static_cast<const Collider*>(c.get());
+    if (const Collider* collider = asCollider_(c.get())) return collider;
   }
   return nullptr;
 }

@@ -8,15 +8,14 @@
 // countdown) or a look at the shop.
 //
 // With steering off it flies straight and only works the menus: the baseline a good bot beats.
-#include <array>
 #include <cstdint>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "content/drive/Agent.h"
 #include "engine/core/Math.h"
 #include "engine/core/Rng.h"
+#include "engine/scene/CastMemo.h"
 
 namespace orb {
 class Collider;
@@ -76,11 +75,7 @@ class Autopilot : public Agent {
   bool watchAd_ = false;
   float steer_ = 0.0f;
   std::vector<Sight> seen_;  // look()'s answer
-  struct Kind {
-    const std::type_info* type = nullptr;
-    bool collider = false;
-  };
-  std::array<Kind, 64> kinds_{};  // component classes met, and whether each is a Collider
+  CastMemo<const Collider> asCollider_;
 };
 
 }  // namespace orb::content

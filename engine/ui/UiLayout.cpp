@@ -52,11 +52,11 @@ void UiLayout::visit(GameObject& object, int parent, const UiRect& parentRect, V
   RectTransform* rt = nullptr;
   for (const auto& c : object.components()) {
     if (!c->alive()) continue;
-    if (auto* r = dynamic_cast<RectTransform*>(c.get())) {
+    if (auto* r = asRect_(c.get())) {
       if (!rt) rt = r;
       continue;
     }
-    auto* e = dynamic_cast<UiElement*>(c.get());
+    auto* e = asElement_(c.get());
     if (!e) continue;
     switch (e->uiKind()) {
       case UiKind::Image:

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "engine/core/Ids.h"
+#include "engine/scene/CastMemo.h"
 #include "engine/ui/UiTypes.h"
 
 namespace orb {
 
 class Canvas;
 class GameObject;
+class RectTransform;
 class UiElement;
 
 struct UiNode {
@@ -55,6 +57,9 @@ class UiLayout {
 
   std::vector<UiNode> nodes_;
   Vector2 screen_{0.0f};
+  // Every component of every laid-out object is asked both, every frame.
+  CastMemo<RectTransform> asRect_;
+  CastMemo<UiElement> asElement_;
 };
 
 }  // namespace orb

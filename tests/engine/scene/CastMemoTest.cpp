@@ -1,0 +1,74 @@
+#include "engine/scene/CastMemo.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace orb::test {
+namespace {
+
+// An abstract base of several classes (as Collider is), a second base that does not sit at the
+// start of the object, and many unrelated classes, so the memo's slots are shared.
+class Shape : public Component {
+ public:
+  virtual int sides() const = 0;
+};
+class Square : public Shape {
+  ORB_COMPONENT(Square)
+ public:
+  int sides() const override { return 4; }
+};
+class Triangle : public Shape {
+  ORB_COMPONENT(Triangle)
+ public:
+  int sides() const override { return 3; }
+};
+struct Named {
+  virtual ~Named() = default;
+  int label = 7;
+};
+class Labelled : public Component, public Named {
+  ORB_COMPONENT(Labelled)
+};
+class LabelledSquare : public Square, public Named {
+  ORB_COMPONENT(LabelledSquare)
+};
+template <int N>
+class Plain : public Component {
+  ORB_COMPONENT(Plain)
+};
+
+template <int... N>
+void addPlains(std::vector<std::unique_ptr<Component>>& out, std::integer_sequence<int, N...>) {
+  (out.push_back(std::make_unique<Plain<N>>()), ...);
+}
+
+TEST(CastMemo, AnswersAsDynamicCastForEveryClassAskedAgainAndAgain) {
+  std::vector<std::unique_ptr<Component>> all;
+  all.push_back(std::make_unique<Square>());
+  all.push_back(std::make_unique<Labelled>());
+  all.push_back(std::make_unique<Triangle>());
+  all.push_back(std::make_unique<LabelledSquare>());
+  addPlains(all, std::make_integer_sequence<int, 150>{});  // more classes than slots
+  all.push_back(std::make_unique<Square>());               // a second of a class already met
+
+  CastMemo<Shape> shape;
+  CastMemo<const Named> named;
+  for (int pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE(pass);
+    // Forwards, then backwards: classes whose slots collide take them from each other.
+    for (size_t k = 0; k < all.size(); ++k) {
+      const Component* c = all[pass == 1 ? all.size() - 1 - k : k].get();
+      EXPECT_EQ(shape(c), dynamic_cast<const Shape*>(c));
+      EXPECT_EQ(named(c), dynamic_cast<const Named*>(c));
+    }
+  }
+  EXPECT_EQ(shape(all[2].get())->sides(), 3);
+  EXPECT_EQ(named(all[3].get())->label, 7);
+  EXPECT_EQ(shape(nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace orb::test
