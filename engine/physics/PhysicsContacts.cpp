@@ -75,7 +75,7 @@ std::vector<Found> touchingPairs(btDispatcher& dispatcher, const std::vector<Pai
     float nearest = std::numeric_limits<float>::max();
     for (int j = 0; j < points; ++j)
       nearest = std::min(nearest, m->getContactPoint(j).getDistance());
-    if (nearest > kRelease) continue;
+    if (nearest > kRelease || physics::unheard(*m->getBody0(), *m->getBody1())) continue;
     const auto* ea = static_cast<const Entry*>(m->getBody0()->getUserPointer());
     const auto* eb = static_cast<const Entry*>(m->getBody1()->getUserPointer());
     std::uint64_t ka = physics::pack(ea->object->id());
@@ -97,6 +97,46 @@ std::vector<Found> touchingPairs(btDispatcher& dispatcher, const std::vector<Pai
 }
 
 }  // namespace
+
+namespace physics {
+
+namespace {
+
+// Who the entry's contacts go to: the object of its rigid body, or of the body above it.
+const GameObject* receiver(const Entry& e) {
+  if (e.isBody || e.ownerKey == pack(e.object->id())) return e.object;
+  const ObjectId id{static_cast<std::uint32_t>(e.ownerKey),
+                    static_cast<std::uint32_t>(e.ownerKey >> 32)};
+  return e.object->scene().resolve(id);
+}
+
+bool heard(const Entry& e) {
+  const GameObject* r = receiver(e);
+  return !r || r->hearsContacts();
+}
+
+}  // namespace
+
+bool unheard(const btCollisionObject& a, const btCollisionObject& b) {
+  // A dynamic body answers every contact, and a compound makes manifolds as its parts meet.
+  if (!a.isStaticOrKinematicObject() || !b.isStaticOrKinematicObject()) return false;
+  if (!a.getCollisionShape()->isConvex() || !b.getCollisionShape()->isConvex()) return false;
+  const auto* ea = static_cast<const Entry*>(a.getUserPointer());
+  const auto* eb = static_cast<const Entry*>(b.getUserPointer());
+  return ea && eb && !heard(*ea) && !heard(*eb);
+}
+
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+  if (pair.m_algorithm &&
+      unheard(*static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+              *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject))) {
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace physics
 
 void PhysicsWorld::Impl::contacts() {
   const std::vector<Found> found = touchingPairs(*dispatcher, touching);

@@ -47,6 +47,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(&o) {
   // steps instead of every step.
   broadphase->setVelocityPrediction(kBoundsPrediction);
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  dispatcher->setNearCallback(&physics::nearCallback);
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -24,8 +24,11 @@
 // Which pairs are tested: a collider is "static" while it is plain and has not moved since its
 // first step in the world; it becomes "moving" (for good) once code moves it, and colliders of
 // rigid bodies are always moving. Two static colliders are never tested against each other; every
-// other pair is, except two colliders of the same body or the same object. Touching means Bullet
-// reports a contact point at a distance of at most 1 mm; a touching pair separates once its
+// other pair is, except two colliders of the same body or the same object, and except pairs whose
+// contacts nothing takes: neither side a dynamic body, and no behaviour with an OnContact of its
+// own on either side's receiving object (GameObject::hearsContacts). Such a pair never counts as
+// touching; when a listener arrives while it overlaps, its touch is a new contact. Touching means
+// Bullet reports a contact point at a distance of at most 1 mm; a touching pair separates once its
 // nearest point is more than 2 cm apart.
 //
 // Contact times: Bullet finds contacts before it integrates, so a contact of a dynamic body is the

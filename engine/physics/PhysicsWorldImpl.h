@@ -153,6 +153,15 @@ class StepWorld : public btDiscreteDynamicsWorld {
   btDbvtBroadphase* dbvt_;
 };
 
+// Pairs whose contacts nothing takes: neither side is a dynamic body (which Bullet would push) and
+// no behaviour hears either side's contacts (GameObject::hearsContacts). Such a pair stays in the
+// broadphase and Bullet makes its contact manifold on the first visit as always, so the pairs and
+// manifolds, and the order the solver meets the others' contacts in, are what they would be; after
+// that its contacts are no longer looked for, and it never counts as touching.
+bool unheard(const btCollisionObject& a, const btCollisionObject& b);
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info);
+
 // Shapes: built from a collider's geometry at an object's world scale; null when degenerate.
 std::unique_ptr<btCollisionShape> makeShape(const ColliderGeometry& g, const Vector3& scale);
 Vector3 scaledCenter(const ColliderGeometry& g, const Vector3& scale);

@@ -14,6 +14,7 @@
 // Behaviour hooks instead.
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Ids.h"
 #include "engine/scene/Ref.h"
@@ -32,6 +33,9 @@ class Component {
 
   virtual std::unique_ptr<Component> clone() const = 0;
   virtual const char* typeName() const = 0;
+  // Whether it is a behaviour whose class has an OnContact of its own (ORB_COMPONENT tells): the
+  // physics world looks for contacts that touch no moving body only where one of these hears them.
+  virtual bool hearsContacts() const { return true; }
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
@@ -55,7 +59,33 @@ class Component {
   bool destroying_ = false;
 };
 
-// Declares clone() and typeName() for a concrete component class.
+class Behaviour;
+
+namespace detail {
+
+template <class Member>
+struct MemberOf;
+template <class C, class M>
+struct MemberOf<M C::*> {
+  using type = C;
+};
+
+// Looks into a component class (a friend of every class that uses ORB_COMPONENT).
+struct ContactProbe {
+  // Whether T, or a class between it and Behaviour, declares OnContact.
+  template <class T>
+  static constexpr bool hears() {
+    if constexpr (requires { &T::OnContact; }) {
+      return !std::is_same_v<typename MemberOf<decltype(&T::OnContact)>::type, Behaviour>;
+    } else {
+      return std::is_base_of_v<Behaviour, T>;  // an overloaded one: it may well hear
+    }
+  }
+};
+
+}  // namespace detail
+
+// Declares clone(), typeName() and hearsContacts() for a concrete component class.
 #define ORB_COMPONENT(Type)                                  \
  public:                                                     \
   std::unique_ptr<::orb::Component> clone() const override { \
@@ -64,6 +94,10 @@ class Component {
   const char* typeName() const override {                    \
     return #Type;                                            \
   }                                                          \
+  bool hearsContacts() const override {                      \
+    return ::orb::detail::ContactProbe::hears<Type>();       \
+  }                                                          \
+  friend struct ::orb::detail::ContactProbe;                 \
                                                              \
  private:
 

@@ -72,6 +72,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   comp.owner_ = this;
   scene_->registerComponent(comp);
   components_.push_back(std::move(c));
+  if (comp.hearsContacts()) ++contactHearers_;
   if (activeInHierarchy_) {
     comp.activated_ = true;
     comp.onActivate();

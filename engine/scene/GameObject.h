@@ -89,6 +89,8 @@ class GameObject {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Whether one of its components hears contacts (Component::hearsContacts).
+  bool hearsContacts() const { return contactHearers_ > 0; }
 
   // Starts a routine that runs on this object (see Routine.h). Refused, with a log line, when the
   // object is not active in the hierarchy.
@@ -113,6 +115,7 @@ class GameObject {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint32_t contactHearers_ = 0;     // components_ that hear contacts
   std::vector<RoutineHandle> routines_;  // started on this object; pruned as they end
   Transform transform_;
 };

@@ -338,7 +338,9 @@ void Scene::freeComponent(GameObject& owner, Component& c, bool callHooks) {
   unregisterComponent(c);
   auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                          [&c](const auto& p) { return p.get() == &c; });
-  if (it != owner.components_.end()) owner.components_.erase(it);
+  if (it == owner.components_.end()) return;
+  if (c.hearsContacts()) --owner.contactHearers_;
+  owner.components_.erase(it);
 }
 
 void Scene::freeTree(GameObject& o, bool callHooks) {

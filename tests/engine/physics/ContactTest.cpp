@@ -219,6 +219,55 @@ TEST_F(ContactTest, AContactWhoseObjectAnEarlierHandlerDeactivatedIsSkipped) {
 
 // Contacts go to enabled behaviours only: the disabled one hears nothing while the other side
 // hears it, and it hears the next contact once enabled again.
+class Quiet : public Behaviour {
+  ORB_COMPONENT(Quiet)
+ public:
+  void Update() override {}
+};
+
+class LoudChild : public ContactLog {
+  ORB_COMPONENT(LoudChild)
+};
+
+TEST(ContactHearing, BehavioursWithAnOnContactOfTheirOwnHear) {
+  EXPECT_TRUE(ContactLog().hearsContacts());
+  EXPECT_TRUE(LoudChild().hearsContacts());  // inherited from a class that has one
+  EXPECT_FALSE(Quiet().hearsContacts());
+  EXPECT_FALSE(Rigidbody().hearsContacts());
+  EXPECT_FALSE(SphereCollider().hearsContacts());
+}
+
+// Two kinematic bodies that nothing listens to are not followed; a listener that arrives while
+// they overlap hears of the touch at the next step, and once it is gone they are dropped again.
+TEST_F(ContactTest, PairsThatNoBehaviourHearsAreFollowedOnlyOnceOneDoes) {
+  GameObject& a = ball("A", {0, 0, 0});
+  GameObject& b = ball("B", {3, 0, 0});
+  a.add<Quiet>();
+  steps(1);
+  body(b).movePosition({0.8f, 0, 0});
+  steps(2);
+  EXPECT_FALSE(a.hearsContacts());
+  EXPECT_EQ(physics.stats().touchingPairs, 0u);
+
+  ContactLog& log = listen(b);
+  EXPECT_TRUE(b.hearsContacts());
+  steps(1);
+  EXPECT_EQ(journal, (Journal{"B<-A"}));
+  EXPECT_EQ(physics.stats().touchingPairs, 1u);
+
+  scene.destroyImmediate(log);
+  EXPECT_FALSE(b.hearsContacts());
+  steps(1);
+  EXPECT_EQ(physics.stats().touchingPairs, 0u);
+
+  // A dynamic body is always followed: Bullet pushes it.
+  GameObject& c = ball("C", {0, 3, 0}, 0.5f, false);
+  steps(1);
+  c.transform().setPosition({0, 0.8f, 0});
+  steps(1);
+  EXPECT_EQ(physics.stats().touchingPairs, 1u);
+}
+
 TEST_F(ContactTest, ADisabledBehaviourHearsNoContact) {
   GameObject& wall = box("Wall", {0, 0, 0});
   GameObject& probe = ball("Probe", {3, 0, 0});
