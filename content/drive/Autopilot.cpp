@@ -105,39 +105,44 @@ const Collider* Autopilot::colliderOf(const GameObject& o) {
   return nullptr;
 }
 
-void Autopilot::lookAt(const GameObject& o, Vector2 position, float ownSize) {
-  if (!o.alive() || !o.activeSelf()) return;
-  // Most objects are parts of something; the test is a length and one eight-byte compare.
+void Autopilot::judge(const GameObject& o, Vector2 position, float ownSize) {
   const std::string& tag = o.tag();
-  if (tag.size() != 8 || std::memcmp(tag.data(), "Untagged", 8) != 0) {
-    const Collider* collider = colliderOf(o);
-    if (collider && collider->enabled) {
-      const Vector3 p = o.transform().position();
-      const Vector2 at{p.x, p.z};
-      const Vector2 d = at - position;
-      const float r2 = settings_.sightRadius * settings_.sightRadius;
-      if (!(glm::dot(d, d) > r2)) {
-        if (const float value = worth(o, ownSize); value != 0.0f) {
-          float radius = worldRadius(o, *collider);
-          if (std::string_view(tag) == "BlackHole") radius *= 1.6f;    // its pull reaches past
-          if (std::string_view(tag) == "MeteorEnemy") radius += 2.0f;  // it moves
-          seen_.push_back({at, radius, value});
-        }
-      }
-    }
-  }
-  // Children last first, as a stack of the walk would pop them.
-  const std::vector<GameObject*>& children = o.children();
-  for (auto it = children.rbegin(); it != children.rend(); ++it)
-    lookAt(**it, position, ownSize);
+  const Collider* collider = colliderOf(o);
+  if (!collider || !collider->enabled) return;
+  const Vector3 p = o.transform().position();
+  const Vector2 at{p.x, p.z};
+  const Vector2 d = at - position;
+  if (glm::dot(d, d) > settings_.sightRadius * settings_.sightRadius) return;
+  const float value = worth(o, ownSize);
+  if (value == 0.0f) return;
+  float radius = worldRadius(o, *collider);
+  if (std::string_view(tag) == "BlackHole") radius *= 1.6f;    // its pull reaches past its core
+  if (std::string_view(tag) == "MeteorEnemy") radius += 2.0f;  // it moves
+  seen_.push_back({at, radius, value});
 }
 
 const std::vector<Autopilot::Sight>& Autopilot::look(Engine& engine, Vector2 position,
                                                      float ownSize) {
-  seen_.clear();  // kept between looks
+  seen_.clear();  // kept between looks, as the walk's stack
+  // Depth first, an object before its children, roots and children last first; a dead or
+  // inactive object hides its subtree. Each level of the stack holds the children still to see.
+  std::vector<Pending>& stack = walk_;
   const std::vector<GameObject*>& roots = engine.scene.roots();
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-    lookAt(**it, position, ownSize);
+  stack.assign(1, {roots.data(), roots.data() + roots.size()});
+  while (!stack.empty()) {
+    Pending& level = stack.back();
+    if (level.next == level.first) {
+      stack.pop_back();
+      continue;
+    }
+    const GameObject& o = **--level.next;
+    if (!o.alive() || !o.activeSelf()) continue;
+    // Most objects are parts of something; the test is a length and one eight-byte compare.
+    const std::string& tag = o.tag();
+    if (tag.size() != 8 || std::memcmp(tag.data(), "Untagged", 8) != 0) judge(o, position, ownSize);
+    const std::vector<GameObject*>& children = o.children();
+    if (!children.empty()) stack.push_back({children.data(), children.data() + children.size()});
+  }
   return seen_;
 }
 

@@ -62,7 +62,7 @@ class Autopilot : public Agent {
   // What it sees, in the order of a depth-first walk of the scene (last root and last child
   // first): chooseTurn sums in that order.
   const std::vector<Sight>& look(Engine& engine, Vector2 position, float ownSize);
-  void lookAt(const GameObject& o, Vector2 position, float ownSize);
+  void judge(const GameObject& o, Vector2 position, float ownSize);
   const Collider* colliderOf(const GameObject& o);
 
   AutopilotSettings settings_;
@@ -75,6 +75,11 @@ class Autopilot : public Agent {
   bool watchAd_ = false;
   float steer_ = 0.0f;
   std::vector<Sight> seen_;  // look()'s answer
+  struct Pending {
+    GameObject* const* first;
+    GameObject* const* next;  // one past the next to see: levels are seen last first
+  };
+  std::vector<Pending> walk_;
   CastMemo<const Collider> asCollider_;
 };
 
