@@ -22,6 +22,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Rng.h"
 #include "engine/frame/Engine.h"
+#include "engine/render/RenderSystem.h"
 #include "game/PlayerPreferences.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/ScreenTour.h"
@@ -141,6 +142,8 @@ int play(int argc, char** argv) {
 #endif
   // In every mode: rendering also runs the particle systems and their stop actions.
   content::installSystems(engine, !cl.headless);
+  // Headless from the start: pictures made while building the scene wait until someone looks.
+  if (cl.headless) engine.system<RenderSystem>()->setDrawing(false);
 #ifndef __EMSCRIPTEN__  // a page has no end: its network lives as long as it
   // The ad network's thread stops before the engine and the statics it reports to go.
   struct AdsOff {

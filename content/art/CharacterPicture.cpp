@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+
+#include "engine/render/RenderSystem.h"
 
 namespace orb::content {
 
@@ -28,21 +31,44 @@ Quaternion characterPictureTurn() {
   return euler(-25.0f, 35.0f, 10.0f);
 }
 
+namespace {
+
+PicturePart turned(const Mesh& model, const Material& material, const Quaternion& turn) {
+  PicturePart part{{}, model.indices(), &material};
+  for (const Vector3& p : model.positions())
+    part.positions.push_back(turn * p);
+  return part;
+}
+
+}  // namespace
+
 TextureRef drawCharacterPicture(const Mesh& model, const Material& material,
                                 std::optional<Color> glow, int size) {
-  const int out = std::max(size, 8);
-  return std::make_shared<Texture>(
-      out, out, TextureFormat::Rgba8,
-      drawCharacterPixels(model, material, glow, out, characterPictureTurn()));
+  return pictureTexture({turned(model, material, characterPictureTurn())}, glow, std::max(size, 8));
 }
 
 std::vector<std::uint8_t> drawCharacterPixels(const Mesh& model, const Material& material,
                                               std::optional<Color> glow, int size,
                                               const Quaternion& turn) {
-  PicturePart part{{}, model.indices(), &material};
-  for (const Vector3& p : model.positions())
-    part.positions.push_back(turn * p);
-  return drawPictureParts({part}, glow, size);
+  return drawPictureParts({turned(model, material, turn)}, glow, size);
+}
+
+TextureRef pictureTexture(std::vector<PicturePart> parts, std::optional<Color> glow, int size) {
+  const int out = std::max(size, 8);
+  if (RenderSystem::drawsNow())
+    return std::make_shared<Texture>(out, out, TextureFormat::Rgba8,
+                                     drawPictureParts(parts, glow, out));
+  // Later: the parts keep copies of their materials, which may change or go meanwhile.
+  std::vector<std::shared_ptr<const Material>> kept;
+  for (PicturePart& part : parts) {
+    if (!part.material) continue;
+    kept.push_back(std::make_shared<const Material>(*part.material));
+    part.material = kept.back().get();
+  }
+  return std::make_shared<Texture>(out, out, TextureFormat::Rgba8,
+                                   [parts = std::move(parts), kept = std::move(kept), glow, out] {
+                                     return drawPictureParts(parts, glow, out);
+                                   });
 }
 
 std::vector<std::uint8_t> drawPictureParts(const std::vector<PicturePart>& parts,

@@ -34,5 +34,9 @@ struct PicturePart {
 };
 std::vector<std::uint8_t> drawPictureParts(const std::vector<PicturePart>& parts,
                                            std::optional<Color> glow, int size);
+// The same as a texture: drawn at once while the engine draws (RenderSystem::drawsNow), else
+// when its pixels are first read, from copies of the parts' materials as they are now (a run
+// that draws nothing never reads them).
+TextureRef pictureTexture(std::vector<PicturePart> parts, std::optional<Color> glow, int size);
 
 }  // namespace orb::content

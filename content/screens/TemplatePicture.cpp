@@ -51,9 +51,7 @@ TextureRef draw(const GameObject& original, std::optional<Color> glow, bool topD
            {}};
   g.add(original, false);
   if (g.parts.empty()) return nullptr;
-  const int size = 192;
-  return std::make_shared<Texture>(size, size, TextureFormat::Rgba8,
-                                   drawPictureParts(g.parts, glow, size));
+  return pictureTexture(std::move(g.parts), glow, 192);
 }
 
 }  // namespace

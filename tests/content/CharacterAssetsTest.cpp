@@ -10,6 +10,7 @@
 #include "content/templates/MeteorPieces.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "tests/engine/EngineFixture.h"
 
@@ -142,6 +143,21 @@ TEST(CharacterPicture, DrawsTheRockOpaqueOverATransparentGround) {
   EXPECT_GT(px[centre + 2], px[centre + 0]);  // blue rock reads blue
   const TextureRef glowing = content::drawCharacterPicture(*rock, *material, Color{1, 0, 0, 1}, 64);
   EXPECT_GT(glowing->pixels()[static_cast<size_t>(32 * 64 + 3) * 4 + 3], 0);  // halo round it
+}
+
+// A run that draws nothing gets the same picture, made only when its pixels are read, from the
+// material as it was when the picture was asked for.
+TEST_F(CharacterAssetsTest, PicturesAskedForWhileNothingDrawsAreTheSameWhenRead) {
+  const auto rock = Meshes::rock({});
+  const auto material = Material::lit({0.2f, 0.6f, 1.0f, 1.0f});
+  const TextureRef now = content::drawCharacterPicture(*rock, *material, Color{1, 0, 0, 1}, 64);
+  engine.addSystem<RenderSystem>().setDrawing(false);
+  const TextureRef later = content::drawCharacterPicture(*rock, *material, Color{1, 0, 0, 1}, 64);
+  material->setColor({1.0f, 1.0f, 0.0f, 1.0f});
+  ASSERT_EQ(later->width(), 64);
+  EXPECT_EQ(later->pixels(), now->pixels());
+  const std::vector<std::uint8_t> read = later->pixels();
+  EXPECT_EQ(later->pixels(), read);  // made once
 }
 
 // Every piece is a closed solid: each of its edges is shared by exactly two of its triangles.
