@@ -113,4 +113,22 @@ void StepWorld::saveKinematicState(btScalar timeStep) {
   }
 }
 
+void StepWorld::createPredictiveContacts(btScalar timeStep) {
+  // Bullet predicts every awake dynamic body's pose to see whether it moves far enough to be swept,
+  // which only a body with a motion threshold can be; without one the pass only resets the hit
+  // fractions.
+  bool swept = false;
+  if (getDispatchInfo().m_useContinuous) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size() && !swept; i++)
+      swept = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0;
+  }
+  if (swept) {
+    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    return;
+  }
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); i++)
+    m_nonStaticRigidBodies[i]->setHitFraction(1.f);
+}
+
 }  // namespace orb::physics

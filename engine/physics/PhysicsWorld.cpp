@@ -133,6 +133,7 @@ std::uint32_t PhysicsWorld::Impl::newEntry() {
   Entry& e = *entries[index];
   e.used = true;
   e.seq = nextSeq++;
+  e.index = index;
   return index;
 }
 
@@ -254,6 +255,7 @@ void PhysicsWorld::Impl::rebuildPlain(Entry& e) {
 }
 
 void PhysicsWorld::Impl::rebuildBody(Entry& e) {
+  watches[e.index].owner = nullptr;  // its parts change: the next sync looks them over
   removeFromWorld(e);
   e.scale = e.object->transform().lossyScale();
   int shapes = 0;
@@ -482,6 +484,7 @@ void PhysicsWorld::addForce(Rigidbody& rb, const Vector3& force, ForceMode mode)
 
 void PhysicsWorld::moveBody(Rigidbody& rb, const Vector3* position, const Quaternion* rotation) {
   Entry& e = impl_->entry(rb.link_.entry);
+  impl_->watches[e.index].owner = nullptr;
   if (position) {
     e.hasTargetPosition = true;
     e.targetPosition = *position;
@@ -516,9 +519,10 @@ void PhysicsWorld::Impl::sync() {
   for (std::uint32_t i = 0; i < entries.size(); ++i) {
     const physics::Watch& w = watches[i];
     if (!w.used) continue;
-    if (w.plain && w.plain->alive() && w.plain->enabled == w.enabled &&
+    if (w.owner && w.owner->alive() &&
+        (!w.part || (w.part->alive() && w.part->enabled == w.enabled)) &&
         w.transform->worldVersion() == w.version) {
-      continue;  // a plain collider that nothing touched since the last step
+      continue;  // a collider or body that nothing touched since the last step
     }
     Entry& e = *entries[i];
     if (e.isBody) {
@@ -560,7 +564,7 @@ void PhysicsWorld::Impl::syncPlain(Entry& e, std::uint32_t index) {
   }
   if (rebuild) rebuildPlain(e);
   e.settled = true;
-  watches[index] = physics::Watch{&c, &t, e.version, e.parts[0].enabled, true};
+  watches[index] = physics::Watch{&c, &c, &t, e.version, e.parts[0].enabled, true};
 }
 
 void PhysicsWorld::Impl::syncBody(Entry& e, std::uint32_t index) {
@@ -588,6 +592,16 @@ void PhysicsWorld::Impl::syncBody(Entry& e, std::uint32_t index) {
     if (!e.kinematic) e.hasTargetPosition = e.hasTargetRotation = false;
   }
   e.settled = true;
+  // Bodies of one collider or none, with no move pending, are passed over while nothing changes.
+  physics::Watch w{nullptr, nullptr, &t, e.version, true, true};
+  if (!e.hasTargetPosition && !e.hasTargetRotation && e.parts.size() <= 1) {
+    w.owner = e.body;
+    if (!e.parts.empty()) {
+      w.part = e.parts[0].collider;
+      w.enabled = e.parts[0].enabled;
+    }
+  }
+  watches[index] = w;
 }
 
 bool PhysicsWorld::Impl::pruneParts(Entry& e) {
@@ -620,13 +634,14 @@ void PhysicsWorld::Impl::place(Entry& e, const btTransform& pose) {
 
 void PhysicsWorld::Impl::writeBack() {
   written.clear();
-  auto write = [](Entry& e) {
+  auto write = [this](Entry& e) {
     const btTransform& pose = e.rigid()->getWorldTransform();
     Transform& t = e.object->transform();
     t.setPositionAndRotation(physics::fromBt(pose.getOrigin()),
                              physics::fromBt(pose.getRotation()));
     (void)t.position();  // a clean transform: the next change to it shows in worldVersion
     e.version = t.worldVersion();
+    watches[e.index].version = e.version;
   };
   for (Entry* e : bodies) {
     btRigidBody* b = e->rigid();

@@ -102,18 +102,20 @@ struct Entry {
   Vector3 targetPosition{0.0f};
   Quaternion targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
   std::size_t bodyIndex = 0;  // position in Impl::bodies
+  std::uint32_t index = 0;    // position in Impl::entries and Impl::watches
   Recall recall;
 
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(co.get()); }
 };
 
 // What the sync looks at first for each entry, kept dense so that the common case (nothing
-// changed) touches only the component and its object. Stale values only cost a full look.
+// changed) touches only the components and their object. Stale values only cost a full look.
 struct Watch {
-  const Collider* plain = nullptr;  // plain entries; null for bodies and free slots
+  const Component* owner = nullptr;  // the entry's collider or rigid body; null: always look
+  const Collider* part = nullptr;    // the collider whose shape it is (a body's only one, if any)
   const Transform* transform = nullptr;
   std::uint64_t version = 0;
-  bool enabled = true;
+  bool enabled = true;  // part's enabled when its shape was built
   bool used = false;
 };
 
@@ -132,9 +134,10 @@ struct OwnerFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
-// The Bullet world, with two of its per-step passes taught to pass over objects that did not move:
-// an unmoved object's bounds are not computed again and an unmoved kinematic body's velocities are
-// not derived again, wherever doing so would give exactly what is there already. Everything else
+// The Bullet world, with its per-step passes taught to pass over work that changes nothing: an
+// unmoved object's bounds are not computed again and an unmoved kinematic body's velocities are not
+// derived again, wherever doing so would give exactly what is there already, and without swept
+// (continuous) bodies no body's next pose is worked out in advance for nothing. Everything else
 // (the broadphase's bookkeeping of who was updated when, the order of objects, pairs and contacts)
 // stays as Bullet's own passes leave it, so a run steps to the same bits.
 class StepWorld : public btDiscreteDynamicsWorld {
@@ -147,6 +150,7 @@ class StepWorld : public btDiscreteDynamicsWorld {
 
  protected:
   void saveKinematicState(btScalar timeStep) override;
+  void createPredictiveContacts(btScalar timeStep) override;
 
  private:
   bool boundsStand(btCollisionObject& o, const Recall& r) const;

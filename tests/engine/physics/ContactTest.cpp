@@ -40,6 +40,29 @@ TEST_P(MovedByCode, SphereIntoStaticBoxReportsOncePerTouch) {
   EXPECT_EQ(journal, (Journal{"Wall<-Probe", "Probe<-Wall"}));
 }
 
+// Switching the collider off and on again, with nothing else changed, is seen at the next step.
+TEST_P(MovedByCode, ADisabledColliderLeavesAndReturnsAsANewContact) {
+  GameObject& wall = box("Wall", {0, 0, 0});
+  GameObject& probe = at("Probe", {0.9f, 0, 0});
+  if (GetParam()) probe.add<Rigidbody>().setKinematic(true);
+  SphereCollider& collider = probe.add<SphereCollider>(0.5f);
+  listen(wall);
+  listen(probe);
+  steps(2);
+  probe.transform().translate({0, 0, 0.01f}, Space::World);
+  steps(1);
+  ASSERT_EQ(journal, (Journal{"Wall<-Probe", "Probe<-Wall"}));
+  steps(2);
+
+  journal.clear();
+  collider.enabled = false;
+  steps(2);
+  EXPECT_EQ(physics.stats().touchingPairs, 0u);
+  collider.enabled = true;
+  steps(1);
+  EXPECT_EQ(journal, (Journal{"Wall<-Probe", "Probe<-Wall"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Physics, MovedByCode, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Kinematic" : "Plain"; });
 
