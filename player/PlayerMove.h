@@ -59,7 +59,9 @@ class PlayerMove : public Behaviour {
 
   // The size the meteor must exceed to smash `contacted` (a "CompletePlanet" or a "Satellite" in
   // the structure its rule expects); none for bodies that are smashed at any size or not shaped
-  // for their rule. The contact rules and the size cue share it, so the cue never lies.
+  // for their rule. The contact rules and the size cue share it, so the cue never lies. It reads
+  // only tags, parents and local scales, so the cue keeps it until its Transform::shapeVersion
+  // changes.
   static std::optional<float> smashThreshold(const GameObject& contacted);
   // The meteor's size for those tests: the x of the player object's local scale.
   float size() const;

@@ -20,9 +20,15 @@ void SizeCue::Start() {
 }
 
 void SizeCue::LateUpdate() {
-  const GameObject* body = gameObject().parent();
   const PlayerMove* meteor = PlayerMove::flying();
-  const auto threshold = body ? PlayerMove::smashThreshold(*body) : std::nullopt;
+  const std::uint32_t shape = transform().shapeVersion();
+  if (!threshold_.known || threshold_.shapeVersion != shape) {
+    const GameObject* body = gameObject().parent();
+    threshold_.value = body ? PlayerMove::smashThreshold(*body) : std::nullopt;
+    threshold_.shapeVersion = shape;
+    threshold_.known = true;
+  }
+  const std::optional<float>& threshold = threshold_.value;
   // Without a meteor in play (the menu's backdrop) nothing threatens anything.
   show(shownAlways || (meteor && threshold && meteor->size() <= *threshold));
   // Flat for the eye; undrawn, nothing looks at which way the ring lies.

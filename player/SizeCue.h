@@ -4,6 +4,9 @@
 // body's smash test (the same test the contact rule makes), so the danger reads by shape, not by
 // colour alone. It sits on a child of the tagged object and lies flat in the game plane whatever
 // way the body is turned.
+#include <cstdint>
+#include <optional>
+
 #include "engine/scene/Behaviour.h"
 
 namespace orb {
@@ -23,6 +26,16 @@ class SizeCue : public Behaviour {
  private:
   void show(bool on);
   bool showing_ = true;
+  // The body's smash threshold, kept while the shape of the chain above stays (a copy works it
+  // out afresh: it hangs elsewhere).
+  struct Threshold {
+    Threshold() = default;
+    Threshold(const Threshold&) {}
+    Threshold& operator=(const Threshold&) = delete;
+    bool known = false;
+    std::uint32_t shapeVersion = 0;
+    std::optional<float> value;
+  } threshold_;
 };
 
 }  // namespace orb

@@ -56,6 +56,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
                 parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z));
   }
   transform_.changed();
+  transform_.shapeChanged();
   scene_->refreshActive(*this);
 }
 

@@ -53,6 +53,12 @@ void Transform::changed() {
     c->transform_.changed();
 }
 
+void Transform::shapeChanged() {
+  ++shapeVersion_;
+  for (GameObject* c : owner_->children_)
+    c->transform_.shapeChanged();
+}
+
 void Transform::rebuild() const {
   const Columns local = localMatrix(localPosition_, localRotation_, localScale_);
   if (const GameObject* p = owner_->parent_) {
@@ -80,8 +86,10 @@ void Transform::setLocalRotation(const Quaternion& q) {
 }
 
 void Transform::setLocalScale(const Vector3& s) {
+  const bool same = std::memcmp(&localScale_, &s, sizeof s) == 0;
   localScale_ = s;
   changed();
+  if (!same) shapeChanged();
 }
 
 Matrix4 Transform::worldToLocalMatrix() const {

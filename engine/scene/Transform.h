@@ -83,11 +83,16 @@ class Transform {
 
   // Changes whenever the world placement of this object changes (its own or an ancestor's move).
   std::uint64_t worldVersion() const { return version_; }
+  // Changes whenever the local scale, the tag or the parent of this object or of an ancestor
+  // changes (not on moves and turns): what hangs on the shape of the chain above, such as the world
+  // scale, can be kept until then.
+  std::uint32_t shapeVersion() const { return shapeVersion_; }
 
  private:
   friend class GameObject;
   friend class Scene;
   void changed();
+  void shapeChanged();
   void refresh() const {
     if (dirty_) rebuild();
   }
@@ -104,6 +109,7 @@ class Transform {
   // Invariant: a dirty transform's descendants are all dirty, so marking stops at a dirty node.
   mutable bool dirty_ = true;
   std::uint64_t version_ = 1;
+  std::uint32_t shapeVersion_ = 0;
 };
 
 }  // namespace orb

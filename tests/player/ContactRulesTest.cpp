@@ -147,6 +147,31 @@ TEST_F(ContactRulesTest, SizeCueShowsExactlyWhileTheBodyWouldKillAndLiesFlat) {
   p.transform().setLocalScale(kPlanetEdge);
   frames(1);
   EXPECT_TRUE(ring.enabled);
+  // The body's side changes as well: its system shrinks, its group grows back, it loses its tag.
+  GameObject& group = *complete.parent();
+  GameObject& system = *group.parent();
+  system.transform().setLocalScale(0.9f);
+  frames(1);
+  EXPECT_FALSE(ring.enabled);
+  group.transform().setLocalScale(0.6f);
+  frames(1);
+  EXPECT_TRUE(ring.enabled);
+  complete.setTag("Untagged");
+  frames(1);
+  EXPECT_FALSE(ring.enabled);
+  complete.setTag("CompletePlanet");
+  frames(1);
+  EXPECT_TRUE(ring.enabled);
+  GameObject& elsewhere = scene.create("Elsewhere");
+  elsewhere.transform().setLocalScale(0.1f);
+  group.setParent(&elsewhere, false);  // under a small root the planet is small enough
+  frames(1);
+  EXPECT_FALSE(ring.enabled);
+  group.setParent(&system, false);
+  system.transform().setLocalScale(1.0f);
+  group.transform().setLocalScale(0.5f);
+  frames(1);
+  EXPECT_TRUE(ring.enabled);
   touch(p, complete);  // and the rule agrees: the meteor dies
   EXPECT_TRUE(p.ended());
 }
