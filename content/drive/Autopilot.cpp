@@ -96,18 +96,9 @@ float Autopilot::chooseTurn(const std::vector<Sight>& seen, Vector2 position, fl
   return bestTurn;
 }
 
-const Collider* Autopilot::colliderOf(const GameObject& o) {
-  // As o.get<Collider>(), without a dynamic_cast per component: thousands pass by every look.
-  for (const auto& c : o.components()) {
-    if (!c->alive()) continue;
-    if (const Collider* collider = asCollider_(c.get())) return collider;
-  }
-  return nullptr;
-}
-
 void Autopilot::judge(const GameObject& o, Vector2 position, float ownSize) {
   const std::string& tag = o.tag();
-  const Collider* collider = colliderOf(o);
+  const Collider* collider = asCollider_.first(o);
   if (!collider || !collider->enabled) return;
   const Vector3 p = o.transform().position();
   const Vector2 at{p.x, p.z};

@@ -63,7 +63,6 @@ class Autopilot : public Agent {
   // first): chooseTurn sums in that order.
   const std::vector<Sight>& look(Engine& engine, Vector2 position, float ownSize);
   void judge(const GameObject& o, Vector2 position, float ownSize);
-  const Collider* colliderOf(const GameObject& o);
 
   AutopilotSettings settings_;
   Rng rng_;
@@ -80,7 +79,7 @@ class Autopilot : public Agent {
     GameObject* const* next;  // one past the next to see: levels are seen last first
   };
   std::vector<Pending> walk_;
-  CastMemo<const Collider> asCollider_;
+  CastMemo<const Collider> asCollider_;  // get<Collider>, for thousands of objects a look
 };
 
 }  // namespace orb::content

@@ -13,6 +13,7 @@
 #include <typeinfo>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace orb {
 
@@ -31,6 +32,17 @@ class CastMemo {
     }
     if (!slot.is) return nullptr;
     return reinterpret_cast<T*>(const_cast<char*>(reinterpret_cast<const char*>(c)) + slot.offset);
+  }
+
+  // As o.get<T>(): its first component of type T that is not being destroyed.
+  T* first(const GameObject& o) {
+    // Of an object being destroyed, only the engine tells which components are.
+    if (!o.alive()) return o.template get<T>();
+    for (const auto& c : o.components()) {
+      if (!c->alive()) continue;
+      if (T* t = (*this)(c.get())) return t;
+    }
+    return nullptr;
   }
 
  private:

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/engine/EngineFixture.h"
+
 namespace orb::test {
 namespace {
 
@@ -68,6 +70,23 @@ TEST(CastMemo, AnswersAsDynamicCastForEveryClassAskedAgainAndAgain) {
   EXPECT_EQ(shape(all[2].get())->sides(), 3);
   EXPECT_EQ(named(all[3].get())->label, 7);
   EXPECT_EQ(shape(nullptr), nullptr);
+}
+
+class CastMemoOnObjects : public EngineTest {};
+
+TEST_F(CastMemoOnObjects, FirstIsGetAsComponentsAndObjectsAreDestroyed) {
+  GameObject& o = scene.create("O");
+  o.add<Labelled>();
+  Square& gone = o.add<Square>();
+  Triangle& kept = o.add<Triangle>();
+  CastMemo<Shape> memo;
+  EXPECT_EQ(memo.first(o), &gone);
+  scene.destroy(gone);  // freed at the end of the frame; until then skipped
+  EXPECT_EQ(memo.first(o), &kept);
+  EXPECT_EQ(memo.first(o), o.get<Shape>());
+  scene.destroy(o);
+  EXPECT_EQ(memo.first(o), o.get<Shape>());
+  EXPECT_EQ(CastMemo<Plain<0>>().first(o), nullptr);
 }
 
 }  // namespace
