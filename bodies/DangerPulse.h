@@ -16,7 +16,9 @@ class DangerPulse : public Behaviour {
   float lift = 0.0f;
 
   void Start() override;
+  // The beat is only seen: it stands still while nothing draws.
   void LateUpdate() override;
+  bool lateUpdateOnlyLooks() const override { return true; }
 
   // The scale factor at a phase in seconds: 1 at the beat's start, 1 + amplitude at its peak.
   float factorAt(float seconds) const;

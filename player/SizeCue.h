@@ -15,7 +15,10 @@ class SizeCue : public Behaviour {
   ORB_COMPONENT(SizeCue)
  public:
   void Start() override;
+  // Only the rings' look changes (nothing reads them but drawing): left out while nothing draws,
+  // and right again on the first frame that draws.
   void LateUpdate() override;
+  bool lateUpdateOnlyLooks() const override { return true; }
 
   // Shown whatever the meteor: a gallery of bodies as they look when too large to smash.
   bool shownAlways = false;

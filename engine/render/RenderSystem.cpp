@@ -53,6 +53,12 @@ RenderSystem* RenderSystem::current() {
   return e ? e->system<RenderSystem>() : nullptr;
 }
 
+void RenderSystem::setDrawing(bool drawing) {
+  drawing_ = drawing;
+  if (Engine* e = Engine::tryCurrent(); e && e->system<RenderSystem>() == this)
+    e->scene.setDrawing(drawing);
+}
+
 bool RenderSystem::drawsNow() {
   const RenderSystem* rs = current();
   return !rs || rs->drawing_;

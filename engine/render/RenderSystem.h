@@ -46,8 +46,9 @@ class RenderSystem : public EngineSystem {
   // The particle step of lateUpdate, for a given frame time (tests, benchmarks).
   void simulateParticles(float scaledSeconds, float unscaledSeconds);
   // Off when nothing draws (headless): particle systems then keep only what decides when they
-  // end (see ParticleSystem::simulate), which is all the game sees of them.
-  void setDrawing(bool drawing) { drawing_ = drawing; }
+  // end (see ParticleSystem::simulate), which is all the game sees of them, and the current
+  // Engine's scene leaves out the LateUpdates that only change looks (Scene::setDrawing).
+  void setDrawing(bool drawing);
   bool drawing() const { return drawing_; }
   // For looks that only drawing shows (a drifting sky, a cue kept flat): false while the current
   // Engine's RenderSystem does not draw; true otherwise (no Engine or no RenderSystem: tests).

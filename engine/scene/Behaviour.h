@@ -32,6 +32,9 @@ class Behaviour : public Component {
   virtual void LateUpdate() { idle_ |= kIdleLate; }
   virtual void OnContact(GameObject& /*other*/) {}
   virtual int executionOrder() const { return 0; }
+  // True when LateUpdate changes only how things look (a beat, a cue's rings): the scene then
+  // leaves it out while nothing draws (Scene::setDrawing). Asked once, when the behaviour wakes.
+  virtual bool lateUpdateOnlyLooks() const { return false; }
 
   bool started() const { return started_; }
   bool isActiveAndEnabled() const;

@@ -216,7 +216,7 @@ void Scene::wake(GameObject& o) {
     if (!b || b->awoken_ || b->destroying_) continue;
     b->awoken_ = true;
     b->wakeSeq_ = ++wakeSeq_;
-    const Entry e{b->id(), b->executionOrder(), b->wakeSeq_};
+    const Entry e{b->id(), b->executionOrder(), b->wakeSeq_, false, b->lateUpdateOnlyLooks()};
     for (RunList& run : runs_)
       run.entries.push_back(e);
     pendingStart_.push_back(e);
@@ -467,13 +467,21 @@ void Scene::sortIfNeeded(RunList& run) {
 }
 
 template <class Fn>
-void Scene::forEachRunnable(RunList& run, std::uint8_t idleBit, Fn&& fn) {
+void Scene::forEachRunnable(RunList& run, std::uint8_t idleBit, bool skipLooks, Fn&& fn) {
   sortIfNeeded(run);
   std::vector<Entry>& list = run.entries;
   const size_t n = list.size();  // behaviours woken during the pass start next time
   size_t dropped = 0;
   for (size_t i = 0; i < n; ++i) {
     const ComponentId id = list[i].id;
+    if (skipLooks && list[i].onlyLooks) {
+      // Not even looked at; only a freed one is let go.
+      if (components_[id.index].gen != id.gen) {
+        list[i].drop = true;
+        ++dropped;
+      }
+      continue;
+    }
     auto* b = static_cast<Behaviour*>(resolve(id));
     if (!b) {  // destroyed: it never comes back
       list[i].drop = true;
@@ -520,15 +528,17 @@ void Scene::flushStarts() {
 }
 
 void Scene::fixedUpdate() {
-  forEachRunnable(runs_[kFixed], Behaviour::kIdleFixed, [](Behaviour& b) { b.FixedUpdate(); });
+  forEachRunnable(runs_[kFixed], Behaviour::kIdleFixed, false,
+                  [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void Scene::update() {
-  forEachRunnable(runs_[kUpdate], Behaviour::kIdleUpdate, [](Behaviour& b) { b.Update(); });
+  forEachRunnable(runs_[kUpdate], Behaviour::kIdleUpdate, false, [](Behaviour& b) { b.Update(); });
 }
 
 void Scene::lateUpdate() {
-  forEachRunnable(runs_[kLate], Behaviour::kIdleLate, [](Behaviour& b) { b.LateUpdate(); });
+  forEachRunnable(runs_[kLate], Behaviour::kIdleLate, !drawing_,
+                  [](Behaviour& b) { b.LateUpdate(); });
 }
 
 void Scene::dispatchContact(GameObject& receiver, GameObject& other) {

@@ -94,6 +94,10 @@ class Scene {
   void dispatchContact(GameObject& receiver, GameObject& other);
   void endOfFrame();
 
+  // Off while nothing draws (headless): LateUpdates that only change looks are not called.
+  void setDrawing(bool drawing) { drawing_ = drawing; }
+  bool drawing() const { return drawing_; }
+
   RoutineScheduler& routines() { return scheduler_; }
   // Frees every object, templates included, calling only the engine hooks. The Engine calls it
   // before its systems go, so their onDestroy hooks still find them.
@@ -117,7 +121,8 @@ class Scene {
     ComponentId id;
     int order;
     std::uint64_t seq;
-    bool drop = false;  // leaves its run list after this pass
+    bool drop = false;       // leaves its run list after this pass
+    bool onlyLooks = false;  // Behaviour::lateUpdateOnlyLooks
   };
   // The behaviours one per-frame hook is called on, in run order. A behaviour leaves a list for
   // good once it is gone or shows that it leaves that hook to the default: the passes then visit
@@ -146,7 +151,7 @@ class Scene {
   void clearScene();
   static void sortIfNeeded(RunList& run);
   template <class Fn>
-  void forEachRunnable(RunList& run, std::uint8_t idleBit, Fn&& fn);
+  void forEachRunnable(RunList& run, std::uint8_t idleBit, bool skipLooks, Fn&& fn);
 
   std::vector<ObjectSlot> objects_;
   std::vector<std::uint32_t> freeObjects_;
@@ -161,6 +166,7 @@ class Scene {
   RunList runs_[kHooks];             // woken behaviours, by hook
   std::vector<Entry> pendingStart_;  // woken, Start not yet run
   bool pendingDirty_ = false;
+  bool drawing_ = true;
   std::uint64_t wakeSeq_ = 0;
 
   std::vector<ObjectId> pendingDestroy_;

@@ -147,6 +147,16 @@ TEST_F(ContactRulesTest, SizeCueShowsExactlyWhileTheBodyWouldKillAndLiesFlat) {
   p.transform().setLocalScale(kPlanetEdge);
   frames(1);
   EXPECT_TRUE(ring.enabled);
+  // Undrawn, the rings wait; they are right again on the first frame that draws.
+  scene.setDrawing(false);
+  p.transform().setLocalScale(above(kPlanetEdge));
+  frames(3);
+  scene.setDrawing(true);
+  frames(1);
+  EXPECT_FALSE(ring.enabled);
+  p.transform().setLocalScale(kPlanetEdge);
+  frames(1);
+  EXPECT_TRUE(ring.enabled);
   // The body's side changes as well: its system shrinks, its group grows back, it loses its tag.
   GameObject& group = *complete.parent();
   GameObject& system = *group.parent();

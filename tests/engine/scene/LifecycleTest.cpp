@@ -125,6 +125,30 @@ TEST_F(LifecycleTest, LaterWakersTakeTheirPlaceInEveryPass) {
                               "Update Maker", "Update B", "Late Early", "Late A", "Late B"}));
 }
 
+// A Recorder whose LateUpdate only changes looks.
+class LookRecorder : public Recorder {
+  ORB_COMPONENT(LookRecorder)
+ public:
+  using Recorder::Recorder;
+  bool lateUpdateOnlyLooks() const override { return true; }
+};
+
+TEST_F(LifecycleTest, LateUpdatesThatOnlyLookWaitWhileNothingDraws) {
+  scene.create("Look").add<LookRecorder>(&journal);
+  scene.create("Game").add<Recorder>(&journal);
+  frames(1, 0.02f);
+  journal.clear();
+  scene.setDrawing(false);
+  frames(1, 0.02f);
+  EXPECT_EQ(journal,
+            (Journal{"Fixed Look", "Fixed Game", "Update Look", "Update Game", "Late Game"}));
+  journal.clear();
+  scene.setDrawing(true);
+  frames(1, 0.02f);
+  EXPECT_EQ(journal, (Journal{"Fixed Look", "Fixed Game", "Update Look", "Update Game", "Late Look",
+                              "Late Game"}));
+}
+
 TEST_F(LifecycleTest, DisabledOrInactiveBehavioursGetNoCalls) {
   GameObject& a = scene.create("A");
   auto& rec = a.add<Recorder>(&journal);
