@@ -82,11 +82,12 @@ void StepWorld::updateAabbs() {
 }
 
 void StepWorld::saveKinematicState(btScalar timeStep) {
-  for (int i = 0; i < m_collisionObjects.size(); i++) {
-    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) {
-      continue;
-    }
+  // Bullet walks every collision object for its rigid bodies; the world's bodies go into Bullet
+  // already kinematic or not (a change of setting takes them out and back), so every kinematic one
+  // is among the non-static bodies, and each is worked out on its own.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
     auto* e = static_cast<Entry*>(body->getUserPointer());
     if (!e || body->getMotionState()) {
       body->saveKinematicState(timeStep);

@@ -1,6 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -20,6 +23,15 @@ constexpr float kBoundsPrediction = 1.0f;
 
 float unit(float v) {
   return std::clamp(v, 0.0f, 1.0f);
+}
+
+bool positiveZero(const Vector3& v) {
+  return std::bit_cast<std::uint32_t>(v.x) == 0 && std::bit_cast<std::uint32_t>(v.y) == 0 &&
+         std::bit_cast<std::uint32_t>(v.z) == 0;
+}
+
+bool finite(const Quaternion& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
 btVector3 freeAxes(unsigned locks, unsigned x, unsigned y, unsigned z) {
@@ -239,7 +251,16 @@ btTransform PhysicsWorld::Impl::objectTransform(const Entry& e) const {
   const Transform& t = e.object->transform();
   const Quaternion q = t.rotation();
   Vector3 p = t.position();
-  if (!e.isBody) p += q * e.parts[0].offset;
+  if (!e.isBody) {
+    // A centred collider's rotated offset, q * (+0, +0, +0), is exactly +0 for any finite rotation;
+    // adding it is kept, as it turns a -0 into +0.
+    const Vector3& offset = e.parts[0].offset;
+    if (positiveZero(offset) && finite(q)) {
+      p += Vector3(0.0f);
+    } else {
+      p += q * offset;
+    }
+  }
   return btTransform(physics::toBt(q), physics::toBt(p));
 }
 
@@ -520,7 +541,7 @@ void PhysicsWorld::Impl::sync() {
     const physics::Watch& w = watches[i];
     if (!w.used) continue;
     if (w.owner && w.owner->alive() &&
-        (!w.part || (w.part->alive() && w.part->enabled == w.enabled)) &&
+        (!w.part || ((w.part == w.owner || w.part->alive()) && w.part->enabled == w.enabled)) &&
         w.transform->worldVersion() == w.version) {
       continue;  // a collider or body that nothing touched since the last step
     }
