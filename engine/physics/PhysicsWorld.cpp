@@ -562,12 +562,16 @@ void PhysicsWorld::Impl::syncPlain(Entry& e, std::uint32_t index) {
   }
   const Transform& t = e.object->transform();
   bool rebuild = c.enabled != e.parts[0].enabled;
-  if (t.worldVersion() != e.version) {
+  const bool moved = t.worldVersion() != e.version;
+  if (moved) {
+    // While the chain above keeps its shape (no new parent, no new scale) the ancestry and the
+    // lossy scale the entry has are the chain's.
+    const bool sameShape = e.shapeKnown && t.shapeVersion() == e.shapeSeen;
     bool reclass = false;
     if (e.settled && !e.moving) {
       e.moving = true;
       reclass = true;
-    } else if (ancestryOf(*e.object) != e.ancestry) {
+    } else if (!sameShape && ancestryOf(*e.object) != e.ancestry) {
       reclass = true;  // reparented: it may belong to another body now
     }
     if (reclass) {
@@ -575,7 +579,7 @@ void PhysicsWorld::Impl::syncPlain(Entry& e, std::uint32_t index) {
       classify(e);
       rebuild = true;
     }
-    if (t.lossyScale() != e.scale) rebuild = true;
+    if (!sameShape && t.lossyScale() != e.scale) rebuild = true;
     if (!rebuild) {
       e.co->setWorldTransform(objectTransform(e));
       // Awake objects get new bounds in the step; a sleeping one needs them now.
@@ -584,6 +588,10 @@ void PhysicsWorld::Impl::syncPlain(Entry& e, std::uint32_t index) {
     }
   }
   if (rebuild) rebuildPlain(e);
+  if (moved) {
+    e.shapeSeen = t.shapeVersion();
+    e.shapeKnown = e.scale == e.scale;  // a NaN scale never compares equal: looked at every time
+  }
   e.settled = true;
   watches[index] = physics::Watch{&c, &c, &t, e.version, e.parts[0].enabled, true};
 }

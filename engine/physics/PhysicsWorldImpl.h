@@ -90,6 +90,8 @@ struct Entry {
   std::uint64_t seq = 0;                      // registration order, for contact order
   std::uint64_t ownerKey = 0;                 // pairs of equal keys are never tested
   std::uint64_t ancestry = 0;                 // hash of the ancestor chain at last classify
+  std::uint32_t shapeSeen = 0;  // the transform's shapeVersion ancestry and scale are of
+  bool shapeKnown = false;      // shapeSeen is set
   int group = 0;
   int mask = 0;
   bool inWorld = false;

@@ -93,6 +93,36 @@ TEST_F(ContactTest, TwoKinematicBodiesTouch) {
   EXPECT_EQ(journal, (Journal{"Meteor<-Enemy:MeteorEnemy"}));
 }
 
+// A collider that code has moved already is not looked at afresh on every move: a new scale or a
+// new parent above it must still reach its shape and its owner.
+TEST_F(ContactTest, AMovingColliderTakesItsParentsNewScaleAndItsNewBody) {
+  GameObject& holder = at("Holder", {0, 0, 0});
+  GameObject& wall = scene.create("Wall", holder);
+  wall.add<BoxCollider>(Vector3(1));
+  GameObject& probe = ball("Probe", {1.5f, 0, 0});
+  listen(probe);
+  steps(1);
+  wall.transform().translate({0, 0, 0.01f}, Space::World);  // moving from now on
+  steps(2);
+  ASSERT_TRUE(journal.empty());
+  holder.transform().setLocalScale(2.5f);  // the wall's faces reach +-1.25, the probe is at 1
+  steps(1);
+  EXPECT_EQ(journal, (Journal{"Probe<-Wall"}));
+
+  journal.clear();
+  GameObject& ship = ball("Ship", {0, 10, 0});
+  listen(ship);
+  GameObject& arm = at("Arm", {5, 0, 0});
+  arm.add<SphereCollider>(0.5f);
+  steps(1);
+  arm.transform().translate({0, 0, 0.01f}, Space::World);
+  steps(1);
+  arm.setParent(&ship);
+  arm.transform().setPosition({0, 1.6f, 0});  // touching the wall, reported to the ship
+  steps(1);
+  EXPECT_EQ(journal, (Journal{"Ship<-Wall"}));
+}
+
 struct ScaleCase {
   const char* name;
   float probeScale;
