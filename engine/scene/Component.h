@@ -40,8 +40,8 @@ class Component {
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
   ComponentId id() const { return id_; }
-  // False from the moment destroy() is called on it or its object. Defined in GameObject.h.
-  inline bool alive() const;
+  // False from the moment destroy() is called on it or its object.
+  bool alive() const { return !destroying_ && !ownerDying_ && owner_; }
 
   bool enabled = true;
 
@@ -57,6 +57,7 @@ class Component {
   ComponentId id_{};
   bool activated_ = false;  // onActivate called and not yet undone
   bool destroying_ = false;
+  bool ownerDying_ = false;  // its object is being destroyed (kept here: no look at the object)
 };
 
 class Behaviour;

@@ -71,6 +71,7 @@ GameObject* GameObject::findChild(std::string_view name) const {
 void GameObject::attach(std::unique_ptr<Component> c) {
   Component& comp = *c;
   comp.owner_ = this;
+  comp.ownerDying_ = destroying_;
   scene_->registerComponent(comp);
   components_.push_back(std::move(c));
   if (comp.hearsContacts()) ++contactHearers_;

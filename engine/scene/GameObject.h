@@ -123,8 +123,4 @@ class GameObject {
   Transform transform_;
 };
 
-bool Component::alive() const {
-  return !destroying_ && owner_ && owner_->alive();
-}
-
 }  // namespace orb

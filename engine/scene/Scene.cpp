@@ -296,6 +296,8 @@ void Scene::stopMemberRoutines(Component& c) {
 
 void Scene::markDestroying(GameObject& o) {
   o.destroying_ = true;
+  for (auto& c : o.components_)
+    c->ownerDying_ = true;
   o.stopAllRoutines();
   for (auto& c : o.components_)
     stopMemberRoutines(*c);

@@ -190,8 +190,9 @@ TEST_F(LifecycleTest, DestroyIsDeferredButStopsCallsAtOnce) {
   EXPECT_FALSE(dRef);
   EXPECT_FALSE(childRecorder);
   EXPECT_EQ(scene.objectCount(), before - 3);
-  // The child had one Update before D ran (it woke first), never one after.
+  // The child had one Update before D ran (it woke first), never one after, nor a LateUpdate.
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "Update VictimChild"), 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "Late VictimChild"), 0);
 }
 
 // Frees its own object during its Update.
