@@ -115,6 +115,15 @@ void Autopilot::judge(const GameObject& o, Vector2 position, float ownSize) {
 const std::vector<Autopilot::Sight>& Autopilot::look(Engine& engine, Vector2 position,
                                                      float ownSize) {
   seen_.clear();  // kept between looks, as the walk's stack
+  const std::uint64_t version = engine.scene.structureVersion();
+  if (version == taggedAt_) {
+    for (const Ref<GameObject>& r : tagged_) {
+      if (const GameObject* o = r.get()) judge(*o, position, ownSize);
+    }
+    return seen_;
+  }
+  tagged_.clear();
+  taggedAt_ = version;
   // Depth first, an object before its children, roots and children last first; a dead or
   // inactive object hides its subtree. Each level of the stack holds the children still to see.
   std::vector<Pending>& stack = walk_;
@@ -130,7 +139,10 @@ const std::vector<Autopilot::Sight>& Autopilot::look(Engine& engine, Vector2 pos
     if (!o.alive() || !o.activeSelf()) continue;
     // Most objects are parts of something; the test is a length and one eight-byte compare.
     const std::string& tag = o.tag();
-    if (tag.size() != 8 || std::memcmp(tag.data(), "Untagged", 8) != 0) judge(o, position, ownSize);
+    if (tag.size() != 8 || std::memcmp(tag.data(), "Untagged", 8) != 0) {
+      tagged_.push_back(o.ref());
+      judge(o, position, ownSize);
+    }
     const std::vector<GameObject*>& children = o.children();
     if (!children.empty()) stack.push_back({children.data(), children.data() + children.size()});
   }

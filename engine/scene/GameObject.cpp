@@ -27,9 +27,14 @@ GameObject::GameObject(Scene& scene, std::string name, bool isTemplate)
 
 GameObject::~GameObject() = default;
 
+void GameObject::structureChanged() {
+  scene_->structureChanged();
+}
+
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  scene_->structureChanged();
   scene_->refreshActive(*this);
 }
 

@@ -32,6 +32,7 @@ class GameObject {
   void setTag(std::string tag) {
     tag_ = std::move(tag);
     transform_.shapeChanged();
+    structureChanged();
   }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
@@ -106,6 +107,7 @@ class GameObject {
   friend class Transform;
   GameObject(Scene& scene, std::string name, bool isTemplate);
   void attach(std::unique_ptr<Component> c);
+  void structureChanged();  // setTag's word to the scene (its body lives with the scene's)
 
   Scene* scene_;
   ObjectId id_{};

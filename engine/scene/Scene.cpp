@@ -108,6 +108,7 @@ void Scene::linkParent(GameObject& child, GameObject* parent) {
   ORB_CHECK(!parent || parent->template_ == child.template_,
             "templates and scene objects cannot be mixed in one tree");
   child.parent_ = parent;
+  structureChanged();
   if (parent) {
     parent->children_.push_back(&child);
   } else {
@@ -122,6 +123,7 @@ void Scene::unlinkParent(GameObject& child) {
   auto it = std::find(list.begin(), list.end(), &child);
   if (it != list.end()) list.erase(it);
   child.parent_ = nullptr;
+  structureChanged();
 }
 
 GameObject& Scene::create(std::string name) {
@@ -296,6 +298,7 @@ void Scene::stopMemberRoutines(Component& c) {
 
 void Scene::markDestroying(GameObject& o) {
   o.destroying_ = true;
+  structureChanged();
   for (auto& c : o.components_)
     c->ownerDying_ = true;
   o.stopAllRoutines();
@@ -349,6 +352,7 @@ void Scene::freeTree(GameObject& o, bool callHooks) {
   for (auto it = o.children_.rbegin(); it != o.children_.rend(); ++it)
     freeTree(**it, callHooks);
   o.children_.clear();
+  structureChanged();
   for (auto it = o.components_.rbegin(); it != o.components_.rend(); ++it) {
     Component& c = **it;
     if (callHooks && c.activated_) {
@@ -370,6 +374,7 @@ void Scene::freeTree(GameObject& o, bool callHooks) {
 
 void Scene::clearScene() {
   scheduler_.stopAll();
+  structureChanged();
   std::vector<GameObject*> roots;
   roots.swap(roots_);
   for (GameObject* r : roots)

@@ -80,6 +80,10 @@ class Scene {
   std::uint64_t loadCount() const { return loadCount_; }
 
   const std::vector<GameObject*>& roots() const { return roots_; }
+  // Changes whenever the tree's shape may have: an object made, linked, unlinked, destroyed or
+  // freed, switched on or off, or retagged, and at every clear. While it stands, a walk of the
+  // tree meets the same live objects with the same tags in the same order.
+  std::uint64_t structureVersion() const { return structureVersion_; }
   GameObject* find(std::string_view name) const;
   // Objects of the scene (templates not counted).
   size_t objectCount() const { return sceneObjects_; }
@@ -174,6 +178,10 @@ class Scene {
   std::optional<std::string> pendingLoad_;
   std::string sceneName_;
   std::uint64_t loadCount_ = 0;
+  // Drawn from one clock for every scene, so no two scenes ever show the same version.
+  void structureChanged() { structureVersion_ = ++structureClock_; }
+  std::uint64_t structureVersion_ = ++structureClock_;
+  static inline std::uint64_t structureClock_ = 0;
 
   RoutineScheduler scheduler_;
   Scene* previous_ = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/engine/EngineFixture.h"
 
 namespace orb::test {
@@ -251,6 +253,49 @@ TEST_F(LifecycleTest, StaleHandlesStayEmptyWhenTheirSlotIsReused) {
     EXPECT_EQ(Ref<Recorder>(nextRecorder).get(), &nextRecorder);
     scene.destroyImmediate(next);
   }
+}
+
+// Walkers that keep what a walk of the tree met (the autopilot's look) rely on the version: it
+// moves with every change a walk could see, and stands still through moves and no-op switches.
+TEST_F(LifecycleTest, TheStructureVersionMovesWithEveryChangeAWalkCouldSee) {
+  GameObject& a = scene.create("A");
+  GameObject& b = scene.create("B", a);
+  scene.create("C", b);
+  GameObject& d = scene.create("D");
+  frames(1);
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    bool seen;
+  } cases[] = {
+      {"create", [&] { scene.create("E", d); }, true},
+      {"copy", [&] { scene.instantiate(b, d); }, true},
+      {"reparent", [&] { b.setParent(&d); }, true},
+      {"to a root", [&] { b.setParent(nullptr); }, true},
+      {"switch off", [&] { b.setActive(false); }, true},
+      {"switch off again", [&] { b.setActive(false); }, false},
+      {"switch on", [&] { b.setActive(true); }, true},
+      {"retag", [&] { b.setTag("Planet"); }, true},
+      {"destroy", [&] { scene.destroy(*scene.find("E")); }, true},
+      {"free at the frame's end", [&] { frames(1); }, true},
+      {"destroy at once", [&] { scene.destroyImmediate(d); }, true},
+      {"move and turn",
+       [&] {
+         a.transform().setLocalPosition({1, 2, 3});
+         a.transform().rotate({0, 30, 0});
+       },
+       false},
+      {"a frame with nothing to free", [&] { frames(1); }, false},
+      {"load a scene", [&] { scene.loadSceneNow("StructureVersionEmpty"); }, true},
+  };
+  Scene::registerBuilder("StructureVersionEmpty", [](Scene&) {});
+  for (const auto& c : cases) {
+    const std::uint64_t before = scene.structureVersion();
+    c.apply();
+    EXPECT_EQ(scene.structureVersion() != before, c.seen) << c.change;
+  }
+  Scene other;
+  EXPECT_NE(other.structureVersion(), scene.structureVersion()) << "no two scenes share a version";
 }
 
 struct SharedAsset {
