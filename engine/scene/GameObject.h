@@ -107,7 +107,7 @@ class GameObject {
   friend class Transform;
   GameObject(Scene& scene, std::string name, bool isTemplate);
   void attach(std::unique_ptr<Component> c);
-  void structureChanged();  // setTag's word to the scene (its body lives with the scene's)
+  void structureChanged();  // tells the scene its shape changed (for setTag, inline above)
 
   Scene* scene_;
   ObjectId id_{};
