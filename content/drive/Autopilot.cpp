@@ -116,6 +116,13 @@ const std::vector<Autopilot::Sight>& Autopilot::look(Engine& engine, Vector2 pos
                                                      float ownSize) {
   seen_.clear();  // kept between looks, as the walk's stack
   const std::uint64_t version = engine.scene.structureVersion();
+  if (version != taggedAt_ && engine.scene.treeVersion() == taggedTree_) {
+    std::erase_if(tagged_, [](const Ref<GameObject>& r) {
+      const GameObject* o = r.get();
+      return !o || !o->alive();
+    });
+    taggedAt_ = version;
+  }
   if (version == taggedAt_) {
     for (const Ref<GameObject>& r : tagged_) {
       if (const GameObject* o = r.get()) judge(*o, position, ownSize);
@@ -124,6 +131,7 @@ const std::vector<Autopilot::Sight>& Autopilot::look(Engine& engine, Vector2 pos
   }
   tagged_.clear();
   taggedAt_ = version;
+  taggedTree_ = engine.scene.treeVersion();
   // Depth first, an object before its children, roots and children last first; a dead or
   // inactive object hides its subtree. Each level of the stack holds the children still to see.
   std::vector<Pending>& stack = walk_;

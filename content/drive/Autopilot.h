@@ -79,10 +79,11 @@ class Autopilot : public Agent {
     GameObject* const* next;  // one past the next to see: levels are seen last first
   };
   std::vector<Pending> walk_;
-  // The tagged objects the last walk met, in its order, and the scene version it was made at:
-  // while the scene's shape stands, a look judges these instead of walking thousands again.
+  // The tagged objects the last walk met, in its order, and the scene versions it was made at:
+  // while the scene's shape stands, a look judges these instead of walking thousands again (after
+  // destructions alone, less the destroyed ones).
   std::vector<Ref<GameObject>> tagged_;
-  std::uint64_t taggedAt_ = 0;
+  std::uint64_t taggedAt_ = 0, taggedTree_ = 0;
   CastMemo<const Collider> asCollider_;  // get<Collider>, for thousands of objects a look
 };
 

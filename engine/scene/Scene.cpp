@@ -298,7 +298,7 @@ void Scene::stopMemberRoutines(Component& c) {
 
 void Scene::markDestroying(GameObject& o) {
   o.destroying_ = true;
-  structureChanged();
+  objectsDestroyed();
   for (auto& c : o.components_)
     c->ownerDying_ = true;
   o.stopAllRoutines();
@@ -352,7 +352,7 @@ void Scene::freeTree(GameObject& o, bool callHooks) {
   for (auto it = o.children_.rbegin(); it != o.children_.rend(); ++it)
     freeTree(**it, callHooks);
   o.children_.clear();
-  structureChanged();
+  objectsDestroyed();
   for (auto it = o.components_.rbegin(); it != o.components_.rend(); ++it) {
     Component& c = **it;
     if (callHooks && c.activated_) {

@@ -84,6 +84,9 @@ class Scene {
   // freed, switched on or off, or retagged, and at every clear. While it stands, a walk of the
   // tree meets the same live objects with the same tags in the same order.
   std::uint64_t structureVersion() const { return structureVersion_; }
+  // The same, but it stands through destructions: while it does, a walk meets what it met when it
+  // was read, less what has been destroyed since (a destroy marks the whole subtree at once).
+  std::uint64_t treeVersion() const { return treeVersion_; }
   GameObject* find(std::string_view name) const;
   // Objects of the scene (templates not counted).
   size_t objectCount() const { return sceneObjects_; }
@@ -179,8 +182,10 @@ class Scene {
   std::string sceneName_;
   std::uint64_t loadCount_ = 0;
   // Drawn from one clock for every scene, so no two scenes ever show the same version.
-  void structureChanged() { structureVersion_ = ++structureClock_; }
+  void structureChanged() { treeVersion_ = structureVersion_ = ++structureClock_; }
+  void objectsDestroyed() { structureVersion_ = ++structureClock_; }
   std::uint64_t structureVersion_ = ++structureClock_;
+  std::uint64_t treeVersion_ = structureVersion_;
   static inline std::uint64_t structureClock_ = 0;
 
   RoutineScheduler scheduler_;

@@ -255,8 +255,9 @@ TEST_F(LifecycleTest, StaleHandlesStayEmptyWhenTheirSlotIsReused) {
   }
 }
 
-// Walkers that keep what a walk of the tree met (the autopilot's look) rely on the version: it
-// moves with every change a walk could see, and stands still through moves and no-op switches.
+// Walkers that keep what a walk of the tree met (the autopilot's look) rely on the versions: they
+// move with every change a walk could see (the tree version with all but destructions), and stand
+// still through moves and no-op switches.
 TEST_F(LifecycleTest, TheStructureVersionMovesWithEveryChangeAWalkCouldSee) {
   GameObject& a = scene.create("A");
   GameObject& b = scene.create("B", a);
@@ -267,32 +268,34 @@ TEST_F(LifecycleTest, TheStructureVersionMovesWithEveryChangeAWalkCouldSee) {
     const char* change;
     std::function<void()> apply;
     bool seen;
+    bool tree;  // also treeVersion: everything but destructions
   } cases[] = {
-      {"create", [&] { scene.create("E", d); }, true},
-      {"copy", [&] { scene.instantiate(b, d); }, true},
-      {"reparent", [&] { b.setParent(&d); }, true},
-      {"to a root", [&] { b.setParent(nullptr); }, true},
-      {"switch off", [&] { b.setActive(false); }, true},
-      {"switch off again", [&] { b.setActive(false); }, false},
-      {"switch on", [&] { b.setActive(true); }, true},
-      {"retag", [&] { b.setTag("Planet"); }, true},
-      {"destroy", [&] { scene.destroy(*scene.find("E")); }, true},
-      {"free at the frame's end", [&] { frames(1); }, true},
-      {"destroy at once", [&] { scene.destroyImmediate(d); }, true},
+      {"create", [&] { scene.create("E", d); }, true, true},
+      {"copy", [&] { scene.instantiate(b, d); }, true, true},
+      {"reparent", [&] { b.setParent(&d); }, true, true},
+      {"to a root", [&] { b.setParent(nullptr); }, true, true},
+      {"switch off", [&] { b.setActive(false); }, true, true},
+      {"switch off again", [&] { b.setActive(false); }, false, false},
+      {"switch on", [&] { b.setActive(true); }, true, true},
+      {"retag", [&] { b.setTag("Planet"); }, true, true},
+      {"destroy", [&] { scene.destroy(*scene.find("E")); }, true, false},
+      {"free at the frame's end", [&] { frames(1); }, true, false},
+      {"destroy at once", [&] { scene.destroyImmediate(d); }, true, true},
       {"move and turn",
        [&] {
          a.transform().setLocalPosition({1, 2, 3});
          a.transform().rotate({0, 30, 0});
        },
-       false},
-      {"a frame with nothing to free", [&] { frames(1); }, false},
-      {"load a scene", [&] { scene.loadSceneNow("StructureVersionEmpty"); }, true},
+       false, false},
+      {"a frame with nothing to free", [&] { frames(1); }, false, false},
+      {"load a scene", [&] { scene.loadSceneNow("StructureVersionEmpty"); }, true, true},
   };
   Scene::registerBuilder("StructureVersionEmpty", [](Scene&) {});
   for (const auto& c : cases) {
-    const std::uint64_t before = scene.structureVersion();
+    const std::uint64_t before = scene.structureVersion(), treeBefore = scene.treeVersion();
     c.apply();
     EXPECT_EQ(scene.structureVersion() != before, c.seen) << c.change;
+    EXPECT_EQ(scene.treeVersion() != treeBefore, c.tree) << c.change;
   }
   Scene other;
   EXPECT_NE(other.structureVersion(), scene.structureVersion()) << "no two scenes share a version";
