@@ -132,8 +132,8 @@ int play(int argc, char** argv) {
   }
 
   // On a worker while the scene is built (read back from the cache once made); in a page without
-  // threads, here and now.
-  content::prepareSounds();
+  // threads, here and now. Headless plays nothing: its scene takes silent stand-ins.
+  if (!cl.headless) content::prepareSounds();
 #ifdef __EMSCRIPTEN__
   // The browser runs the frames after main is gone: the engine lives as long as the page.
   static Engine engine;

@@ -204,6 +204,18 @@ ClipRef soundIfReady(std::string_view name) {
   return bank.ifReady(static_cast<size_t>(i));
 }
 
+const GameSounds& silentGameSounds() {
+  static const GameSounds sounds = [] {
+    const auto silent = [](std::string_view name) {
+      return silentClip(soundRecipes()[static_cast<size_t>(indexOf(name))]);
+    };
+    return GameSounds{silent("score"), silent("click"), silent("glass"),
+                      silent("ice"),   silent("fire"),  silent("hit"),
+                      silent("coin"),  silent("menu"),  {silent("run1"), silent("run2")}};
+  }();
+  return sounds;
+}
+
 const GameSounds& gameSounds() {
   static const GameSounds sounds = {sound("score"), sound("click"), sound("glass"),
                                     sound("ice"),   sound("fire"),  sound("hit"),

@@ -37,8 +37,8 @@ ClipRef makeSound(std::string_view name);
 GameSounds makeGameSounds();
 
 // Starts making every clip not yet made on a worker thread; later calls do nothing. The program
-// calls it at start-up; without it clips are made when first asked for. A web build without
-// threads makes them all here, before it returns, and keeps them in memory only.
+// calls it at start-up when it may play sound; without it clips are made when first asked for. A
+// web build without threads makes them all here, before it returns, and keeps them in memory only.
 void prepareSounds();
 // The kept clip by name, made (or read from the cache) now if the worker has not got to it, and
 // waited for if the worker is making it; null for an unknown name.
@@ -48,5 +48,9 @@ ClipRef sound(std::string_view name);
 ClipRef soundIfReady(std::string_view name);
 // Every kept clip (waits for all of them). Scene reloads reuse them.
 const GameSounds& gameSounds();
+// Stand-ins of every clip with the same names and lengths but no samples, made at once and kept:
+// for an output that plays nothing (it only times its voices, so the game runs as with the
+// clips) without making or reading tens of megabytes of sound.
+const GameSounds& silentGameSounds();
 
 }  // namespace orb::content

@@ -131,7 +131,8 @@ GameObject& buildStreamer(Scene& s, GameObject& player) {
 // system (most tests) the clips are not made: the sources would play nothing anyway. Left inactive:
 // it wakes once the screens have handed it its toggles.
 SoundControl& buildSound(Scene& s, GameObject& player) {
-  const bool audible = Engine::current().system<AudioSystem>() != nullptr;
+  const AudioSystem* audio = Engine::current().system<AudioSystem>();
+  const bool audible = audio != nullptr;
   auto& effects = player.add<AudioSource>();
   effects.loop = true;
   effects.playOnAwake = true;
@@ -151,7 +152,8 @@ SoundControl& buildSound(Scene& s, GameObject& player) {
   sound.inGameMusicSource = inGame;
   sound.menuMusicSource = menu;
   if (audible) {
-    const GameSounds& clips = gameSounds();
+    // An output that plays nothing only times its voices: stand-ins of the same lengths do.
+    const GameSounds& clips = audio->recorder() ? silentGameSounds() : gameSounds();
     effects.clip = clips.fire;
     menu.clip = clips.menuMusic;
     sound.music = clips.music;

@@ -5,20 +5,29 @@
 
 namespace orb {
 
-AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
-    : name_(std::move(name)),
-      sampleRate_(sampleRate),
-      channels_(channels),
-      samples_(std::move(samples)) {
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, size_t frames, NoSamples)
+    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), frames_(frames) {
   if (sampleRate_ <= 0) {
     throw std::invalid_argument("clip " + name_ + ": sample rate must be > 0");
   }
   if (channels_ != 1 && channels_ != 2) {
     throw std::invalid_argument("clip " + name_ + ": channels must be 1 or 2");
   }
+}
+
+std::shared_ptr<const AudioClip> AudioClip::silent(std::string name, int sampleRate, int channels,
+                                                   size_t frames) {
+  return std::shared_ptr<const AudioClip>(
+      new AudioClip(std::move(name), sampleRate, channels, frames, NoSamples{}));
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
+    : AudioClip(std::move(name), sampleRate, channels, 0, NoSamples{}) {
+  samples_ = std::move(samples);
   if (samples_.size() % static_cast<size_t>(channels_) != 0) {
     throw std::invalid_argument("clip " + name_ + ": sample count is not a whole number of frames");
   }
+  frames_ = samples_.size() / static_cast<size_t>(channels_);
   for (float& s : samples_) {
     if (std::isnan(s)) s = 0.0f;
     s = s < -1.0f ? -1.0f : (s > 1.0f ? 1.0f : s);

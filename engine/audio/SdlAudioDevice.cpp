@@ -192,7 +192,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 VoiceId SdlAudioDevice::start(ClipRef clip, float gain, bool loop) {
-  if (!clip || clip->frames() == 0) return 0;
+  if (!clip || clip->frames() == 0 || clip->samples().empty()) return 0;  // nothing to mix
   std::shared_ptr<Converted> conv = impl_->convertedFor(clip);
   if (!conv) return 0;
   const int c = impl_->freeChannel();

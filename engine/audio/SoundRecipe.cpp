@@ -80,6 +80,16 @@ ClipRef synthesize(const SoundRecipe& recipe) {
   return buffer.finish(recipe.name, recipe.peak);
 }
 
+ClipRef silentClip(const SoundRecipe& recipe) {
+  // The buffer's shape is fixed when it is made; its samples only by finish().
+  const Song* song = std::get_if<Song>(&recipe.score);
+  const EffectScore* effect = std::get_if<EffectScore>(&recipe.score);
+  const SynthBuffer shape = song ? SynthBuffer(song->seconds(), song->stereo ? 2 : 1, true)
+                                 : SynthBuffer(effect->seconds, effect->channels, effect->loop);
+  return AudioClip::silent(recipe.name, shape.sampleRate(), shape.channels(),
+                           static_cast<size_t>(shape.frames()));
+}
+
 std::uint64_t recipeHash(const SoundRecipe& recipe) {
   Hasher h;
   h(kSynthRevision);

@@ -40,6 +40,9 @@ inline constexpr std::uint32_t kSynthRevision = 1;
 // Makes the clip (milliseconds for an effect, tens of them for a song). Throws
 // std::invalid_argument as SynthBuffer and renderSong do.
 ClipRef synthesize(const SoundRecipe& recipe);
+// The clip synthesize() makes, with its name, rate, channels and length but no samples (see
+// AudioClip::silent), at once: for an output that plays nothing.
+ClipRef silentClip(const SoundRecipe& recipe);
 
 // A 64-bit hash of every value in the recipe and of kSynthRevision.
 std::uint64_t recipeHash(const SoundRecipe& recipe);

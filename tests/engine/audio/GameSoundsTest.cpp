@@ -95,6 +95,21 @@ TEST(GameSounds, LoopsWrapWithoutAJump) {
   }
 }
 
+// A silent output times each voice by its clip's length: the stand-ins must match the clips.
+TEST(GameSounds, SilentStandInsHaveTheClipsShapesAndNoSamples) {
+  const auto made = gameSounds().all(), silent = content::silentGameSounds().all();
+  ASSERT_EQ(silent.size(), made.size());
+  for (size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(made[i]->name());
+    EXPECT_EQ(silent[i]->name(), made[i]->name());
+    EXPECT_EQ(silent[i]->sampleRate(), made[i]->sampleRate());
+    EXPECT_EQ(silent[i]->channels(), made[i]->channels());
+    EXPECT_EQ(silent[i]->frames(), made[i]->frames());
+    EXPECT_EQ(silent[i]->length(), made[i]->length());
+    EXPECT_TRUE(silent[i]->samples().empty());
+  }
+}
+
 TEST(GameSounds, NoTwoClipsAlike) {
   const auto all = gameSounds().all();
   for (size_t i = 0; i < all.size(); ++i) {
