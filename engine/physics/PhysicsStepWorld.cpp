@@ -1,6 +1,7 @@
 // The Bullet world's per-step passes over every awake object, passing over the ones that did not
 // move. Each shortcut is taken only where Bullet's own code, run on the same bits, would compute
 // the very values that are there already; what else that code touches is done the same way here.
+#include <cstdint>
 #include <cstring>
 
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -13,6 +14,16 @@ namespace {
 template <class T>
 bool sameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The same for a pose, four lanes at a time (the hot case of the bounds pass).
+bool sameBits(const btTransform& a, const btTransform& b) {
+  using Words = std::uint32_t __attribute__((vector_size(16)));
+  Words x[4], y[4];
+  std::memcpy(x, &a, sizeof x);
+  std::memcpy(y, &b, sizeof y);
+  const Words d = (x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3]);
+  return (d[0] | d[1] | d[2] | d[3]) == 0;
 }
 
 // The broadphase's stage lists, kept as btDbvtBroadphase keeps them.
@@ -32,52 +43,115 @@ void pushFront(btDbvtProxy* item, btDbvtProxy*& list) {
   list = item;
 }
 
+// The leaf meets the bounds and contains them (btDbvt's Intersect, then Contain). Where it contains
+// them no lane is NaN, so the comparisons decide as Bullet's do.
+bool inside(const btDbvtVolume& leaf, const btVector3& min, const btVector3& max) {
+  const btVector3& lmin = leaf.Mins();
+  const btVector3& lmax = leaf.Maxs();
+  for (int k = 0; k < 3; ++k) {
+    if (!(lmin[k] <= min[k] && lmax[k] >= max[k] && lmin[k] <= max[k] && lmax[k] >= min[k])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A shape's own bounds at a pose, as its getAabb works them out (the same float operations in the
+// same order), without the call through the shape for the kinds the world makes.
+void shapeBounds(const btCollisionShape& shape, const btTransform& t, btVector3& min,
+                 btVector3& max) {
+  switch (shape.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar r = static_cast<const btSphereShape&>(shape).getRadius();
+      const btVector3 extent(r, r, r);
+      min = t.getOrigin() - extent;
+      max = t.getOrigin() + extent;
+      return;
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      const auto& box = static_cast<const btBoxShape&>(shape);
+      btTransformAabb(box.getHalfExtentsWithoutMargin(), box.getMargin(), t, min, max);
+      return;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE:
+      static_cast<const btCapsuleShape&>(shape).btCapsuleShape::getAabb(t, min, max);
+      return;
+    default:
+      shape.getAabb(t, min, max);
+  }
+}
+
 }  // namespace
 
-// Whether the object's bounds, computed now, would be the ones its proxy holds, and setting them
-// would change nothing in the tree: a code-moved or kinematic object at the pose, with the shape
-// and the proxy, they were computed for, whose proxy sits in the tree of moving objects inside a
-// leaf that still contains them.
-bool StepWorld::boundsStand(btCollisionObject& o, const Recall& r) const {
-  if (!r.boundsValid || !o.isStaticOrKinematicObject()) return false;
-  if (!sameBits(r.boundsThreshold, gContactBreakingThreshold)) return false;
-  auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
-  if (proxy != r.boundsProxy || o.getCollisionShape() != r.boundsShape) return false;
-  if (!sameBits(o.getWorldTransform(), r.boundsPose)) return false;
-  if (proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
-  if (!sameBits(proxy->m_aabbMin, r.boundsMin) || !sameBits(proxy->m_aabbMax, r.boundsMax)) {
-    return false;
+// The bounds btCollisionWorld::updateSingleAabb gives the object, with the same float operations
+// in the same order: the shape's own bounds widened by the contact breaking threshold, and for a
+// swept dynamic body joined with its bounds at the pose it comes from.
+void StepWorld::boundsOf(const btCollisionObject& o, btVector3& min, btVector3& max) const {
+  const btCollisionShape& shape = *o.getCollisionShape();
+  shapeBounds(shape, o.getWorldTransform(), min, max);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  min -= threshold;
+  max += threshold;
+  if (getDispatchInfo().m_useContinuous &&
+      o.getInternalType() == btCollisionObject::CO_RIGID_BODY && !o.isStaticOrKinematicObject()) {
+    btVector3 min2, max2;
+    shapeBounds(shape, o.getInterpolationWorldTransform(), min2, max2);
+    min2 -= threshold;
+    max2 += threshold;
+    min.setMin(min2);
+    max.setMax(max2);
   }
-  return proxy->leaf->volume.Contain(btDbvtVolume::FromMM(r.boundsMin, r.boundsMax));
 }
 
 void StepWorld::updateAabbs() {
+  const btScalar threshold = gContactBreakingThreshold;
   for (int i = 0; i < m_collisionObjects.size(); i++) {
     btCollisionObject* o = m_collisionObjects[i];
     if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+    auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
     auto* e = static_cast<Entry*>(o->getUserPointer());
-    if (e && boundsStand(*o, e->recall)) {
-      // What btDbvtBroadphase::setAabb does with unchanged bounds inside their leaf: it counts the
-      // update and moves the proxy to the current stage, so that it stays among the moving ones.
-      auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    btVector3 min, max;
+    if (e && o->isStaticOrKinematicObject()) {
+      // Code moves these alone, and most stand still: the bounds last worked out for them hold
+      // while the pose, the shape and the threshold do.
+      Recall& r = e->recall;
+      if (r.boundsValid && sameBits(o->getWorldTransform(), r.boundsPose) &&
+          o->getCollisionShape() == r.boundsShape && sameBits(threshold, r.boundsThreshold)) {
+        min = r.boundsMin;
+        max = r.boundsMax;
+      } else {
+        boundsOf(*o, min, max);
+        r.boundsValid = o->isStaticObject() || (max - min).length2() < btScalar(1e12);
+        r.boundsPose = o->getWorldTransform();
+        r.boundsShape = o->getCollisionShape();
+        r.boundsThreshold = threshold;
+        r.boundsMin = min;
+        r.boundsMax = max;
+      }
+      if (!r.boundsValid) {
+        updateSingleAabb(o);  // absurd bounds: Bullet takes the object out of the simulation
+        continue;
+      }
+    } else {
+      boundsOf(*o, min, max);
+      if (!o->isStaticObject() && !((max - min).length2() < btScalar(1e12))) {
+        updateSingleAabb(o);
+        continue;
+      }
+    }
+    // btDbvtBroadphase::setAabb with bounds that its moving proxy's leaf still contains counts the
+    // update, moves the proxy to the current stage and keeps the bounds; the tree stays as it is.
+    if (proxy->stage != btDbvtBroadphase::STAGECOUNT && inside(proxy->leaf->volume, min, max)) {
       ++dbvt_->m_updates_call;
       unlink(proxy, dbvt_->m_stageRoots[proxy->stage]);
+      proxy->m_aabbMin = min;
+      proxy->m_aabbMax = max;
       proxy->stage = dbvt_->m_stageCurrent;
       pushFront(proxy, dbvt_->m_stageRoots[dbvt_->m_stageCurrent]);
       continue;
     }
-    updateSingleAabb(o);
-    if (!e) continue;
-    Recall& r = e->recall;
-    // Bounds Bullet refused (absurdly large) were not set: nothing to remember.
-    r.boundsValid = o->getActivationState() != DISABLE_SIMULATION && o->getBroadphaseHandle();
-    if (!r.boundsValid) continue;
-    r.boundsThreshold = gContactBreakingThreshold;
-    r.boundsPose = o->getWorldTransform();
-    r.boundsShape = o->getCollisionShape();
-    r.boundsProxy = o->getBroadphaseHandle();
-    r.boundsMin = o->getBroadphaseHandle()->m_aabbMin;
-    r.boundsMax = o->getBroadphaseHandle()->m_aabbMax;
+    dbvt_->setAabb(proxy, min, max, m_dispatcher1);
   }
 }
 

@@ -60,12 +60,12 @@ struct Part {
 // What Bullet's per-step passes last worked out for an entry's collision object, so that the next
 // step can tell when doing it again would give the very same bits and pass over it (see StepWorld).
 struct Recall {
-  // bounds: the pose, shape and broadphase proxy they were computed for, and the result
+  // a code-moved or kinematic object's bounds (as Bullet widens them) and the pose, shape and
+  // threshold they were worked out for; not valid: to be worked out (or refused by Bullet)
   bool boundsValid = false;
-  btScalar boundsThreshold = 0;  // Bullet's contact breaking threshold, which widens them
+  btScalar boundsThreshold = 0;
   btTransform boundsPose = btTransform::getIdentity();
   const btCollisionShape* boundsShape = nullptr;
-  const btBroadphaseProxy* boundsProxy = nullptr;
   btVector3 boundsMin{0, 0, 0};
   btVector3 boundsMax{0, 0, 0};
   // kinematic bodies' velocities: the step they were derived for, whether the body had not moved
@@ -137,8 +137,9 @@ struct OwnerFilter : btOverlapFilterCallback {
 };
 
 // The Bullet world, with its per-step passes taught to pass over work that changes nothing: an
-// unmoved object's bounds are not computed again and an unmoved kinematic body's velocities are not
-// derived again, wherever doing so would give exactly what is there already, and without swept
+// unmoved object's bounds are not computed again, bounds that stay inside their broadphase leaf are
+// stored without a call into the broadphase, and an unmoved kinematic body's velocities are not
+// derived again, wherever doing so gives exactly what Bullet's own code would; without swept
 // (continuous) bodies no body's next pose is worked out in advance for nothing. Everything else
 // (the broadphase's bookkeeping of who was updated when, the order of objects, pairs and contacts)
 // stays as Bullet's own passes leave it, so a run steps to the same bits.
@@ -155,7 +156,7 @@ class StepWorld : public btDiscreteDynamicsWorld {
   void createPredictiveContacts(btScalar timeStep) override;
 
  private:
-  bool boundsStand(btCollisionObject& o, const Recall& r) const;
+  void boundsOf(const btCollisionObject& o, btVector3& min, btVector3& max) const;
   btDbvtBroadphase* dbvt_;
 };
 

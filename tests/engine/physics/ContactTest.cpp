@@ -63,6 +63,25 @@ TEST_P(MovedByCode, ADisabledColliderLeavesAndReturnsAsANewContact) {
   EXPECT_EQ(journal, (Journal{"Wall<-Probe", "Probe<-Wall"}));
 }
 
+// Turned where it stands, a long bar's bounds turn with it: it reaches the ball beside it.
+TEST_P(MovedByCode, ABarTurnedInPlaceReachesWhatItsNewBoundsCover) {
+  GameObject& bar = at("Bar", {0, 0, 0});
+  if (GetParam()) bar.add<Rigidbody>().setKinematic(true);
+  bar.add<BoxCollider>(Vector3(5, 0.2f, 0.2f));
+  GameObject& target = box("Target", {0, 0, 2});
+  listen(bar);
+  listen(target);
+  steps(2);
+  bar.transform().translate({0, 0.01f, 0}, Space::World);  // now moved by code
+  steps(2);
+  ASSERT_TRUE(journal.empty());
+  for (int i = 0; i < 9; ++i) {
+    bar.transform().rotate(Vector3(0, 10, 0), Space::World);
+    steps(1);
+  }
+  EXPECT_EQ(journal, (Journal{"Bar<-Target", "Target<-Bar"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Physics, MovedByCode, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Kinematic" : "Plain"; });
 
