@@ -21,6 +21,10 @@ struct MinMaxFloat {
   float constant() const { return max; }
   // Draws only when there is something to choose.
   float pick(Rng& rng) const { return isConstant() ? min : rng.range(min, max); }
+  // Makes the draw pick would make, for a value nobody reads.
+  void skip(Rng& rng) const {
+    if (!isConstant()) rng.nextU32();
+  }
 };
 
 // A colour, or a random blend between two (one draw for all four channels).
@@ -32,6 +36,10 @@ struct MinMaxColor {
   MinMaxColor(Color lo, Color hi) : min(lo), max(hi) {}
   bool isConstant() const { return min == max; }
   Color pick(Rng& rng) const;
+  // Makes the draw pick would make, for a colour nobody reads.
+  void skip(Rng& rng) const {
+    if (!isConstant()) rng.nextU32();
+  }
 };
 
 // Piecewise linear over t in 0..1, clamped at the ends.

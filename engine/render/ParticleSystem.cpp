@@ -70,6 +70,25 @@ Sample sampleShape(const ParticleShape& s, Rng& rng) {
   return out;
 }
 
+// std::floor to an int, for values an int holds, without the library call.
+int floorToInt(float x) {
+  const int t = static_cast<int>(x);  // towards zero
+  return static_cast<float>(t) > x ? t - 1 : t;
+}
+
+// How many draws sampleShape makes for a shape of this type (one each: a unit vector's height and
+// angle, the band radius, the arc angle).
+int shapeDraws(ParticleShapeType type) {
+  switch (type) {
+    case ParticleShapeType::Sphere:
+      return 3;
+    case ParticleShapeType::Circle:
+    case ParticleShapeType::Cone:
+      return 2;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void ParticleSystem::play() {
@@ -131,11 +150,25 @@ void ParticleSystem::spawn(const Matrix4& emitter, float age) {
   State& s = state_;
   if (static_cast<int>(s.age.size()) >= main.maxParticles) return;
   Rng& rng = s.rng;
+  if (!s.drawn) {
+    // Only the lifetime is kept; every other draw is made and dropped, so the lifetimes stay in
+    // step with a drawn system's.
+    if (shape.enabled) {
+      for (int k = shapeDraws(shape.shapeType); k > 0; --k)
+        rng.nextU32();
+    }
+    const float lifetime = main.startLifetime.pick(rng);
+    main.startSpeed.skip(rng);
+    main.startSize.skip(rng);
+    main.startColor.skip(rng);
+    if (lifetime <= age) return;  // born and gone within this frame
+    s.age.push_back(age);
+    s.lifetime.push_back(lifetime);
+    return;
+  }
   Sample smp;
   if (shape.enabled) {
-    smp = sampleShape(shape, rng);  // undrawn too: the draws keep the lifetimes in step
-  }
-  if (shape.enabled && s.drawn) {
+    smp = sampleShape(shape, rng);
     const Quaternion q = eulerToQuaternion(shape.rotation);
     smp.position = q * smp.position + shape.position;
     smp.direction = q * smp.direction;
@@ -145,11 +178,6 @@ void ParticleSystem::spawn(const Matrix4& emitter, float age) {
   float size = main.startSize.pick(rng);
   const Color color = main.startColor.pick(rng);
   if (lifetime <= age) return;  // born and gone within this frame
-  if (!s.drawn) {
-    s.age.push_back(age);
-    s.lifetime.push_back(lifetime);
-    return;
-  }
   Vector3 pos = smp.position, vel = smp.direction * speed;
   if (main.simulationSpace == SimulationSpace::World) {
     pos = Vector3(emitter * Vector4(pos, 1.0f));
@@ -199,10 +227,14 @@ void ParticleSystem::kill(size_t i) {
 
 void ParticleSystem::ageParticles(float dt) {
   State& s = state_;
-  for (size_t i = 0; i < s.age.size();) {
-    s.age[i] += dt;
-    if (s.age[i] >= s.lifetime[i]) {
-      kill(i);
+  float* age = s.age.data();
+  const float* lifetime = s.lifetime.data();
+  size_t n = s.age.size();
+  for (size_t i = 0; i < n;) {
+    age[i] += dt;
+    if (age[i] >= lifetime[i]) {
+      kill(i);  // the last one moves here and is aged next; the arrays only shrink
+      --n;
       continue;
     }
     ++i;
@@ -211,8 +243,6 @@ void ParticleSystem::ageParticles(float dt) {
 
 void ParticleSystem::integrate(float dt, const Matrix4& m) {
   State& s = state_;
-  ageParticles(dt);
-  if (!s.drawn) return;
   const size_t n = s.age.size();
   const ParticleVelocity& v = velocityOverLifetime;
   if (v.enabled && v.drag > 0.0f) {
@@ -257,6 +287,7 @@ void ParticleSystem::emitAt(int count, float frameSeconds, const Matrix4& now,
                             const Vector3& previousOrigin, float from, float to) {
   // Spread evenly over [from, to] seconds into the frame, so trails stay smooth whatever the
   // frame rate: each particle is born where the object was at its moment, with the age since.
+  if (count <= 0) return;
   const bool world = main.simulationSpace == SimulationSpace::World;
   Matrix4 m = now;
   const Vector3 origin(now[3]);
@@ -310,13 +341,18 @@ bool ParticleSystem::simulate(float seconds, bool drawn) {
   }
   seedIfNeeded();
   const float dt = std::max(0.0f, seconds * main.simulationSpeed);
-  const Matrix4& m = transform().localToWorldMatrix();
+  // Undrawn, where the object is matters only to emission by distance; otherwise its world
+  // matrix is left to whoever needs it next.
+  static const Matrix4 kUnplaced(1.0f);
+  const bool placed = s.drawn || (emission.enabled && emission.rateOverDistance != 0.0f);
+  const Matrix4& m = placed ? transform().localToWorldMatrix() : kUnplaced;
   const Vector3 origin(m[3]);
   if (!s.havePrevious) {
     s.previousOrigin = origin;
     s.havePrevious = true;
   }
-  integrate(dt, m);
+  ageParticles(dt);
+  if (s.drawn) integrate(dt, m);
 
   if (s.playing && s.emitting && dt > 0.0f) {
     const float duration = std::max(main.duration, 1e-3f);
@@ -338,12 +374,13 @@ bool ParticleSystem::simulate(float seconds, bool drawn) {
         s.rateCarry += rate * piece;
         s.distanceCarry += emission.rateOverDistance * moved * (piece / dt);
         // The small allowance keeps 60 steps of 1/60 s at 10 per second at exactly 10.
-        const int n = static_cast<int>(std::floor(s.rateCarry + 1e-4f));
-        const int d = static_cast<int>(std::floor(s.distanceCarry + 1e-4f));
+        const int n = floorToInt(s.rateCarry + 1e-4f);
+        const int d = floorToInt(s.distanceCarry + 1e-4f);
         s.rateCarry -= static_cast<float>(n);
         s.distanceCarry -= static_cast<float>(d);
-        emitAt(n + d, dt, m, s.previousOrigin, offset, offset + piece);
-        emitBursts(s.time, s.time + piece, m, s.previousOrigin, offset, dt);
+        if (n + d > 0) emitAt(n + d, dt, m, s.previousOrigin, offset, offset + piece);
+        if (!emission.bursts.empty())
+          emitBursts(s.time, s.time + piece, m, s.previousOrigin, offset, dt);
       }
       offset += piece;
       s.time += piece;
@@ -356,6 +393,7 @@ bool ParticleSystem::simulate(float seconds, bool drawn) {
     s.emitting = false;
   }
   s.previousOrigin = origin;
+  s.havePrevious = placed;  // else the next placed step starts from where the object is then
 
   if (s.playing && !s.emitting && s.age.empty()) s.playing = false;
   if (!isAlive() && s.played) {

@@ -182,8 +182,8 @@ class ParticleSystem : public Renderer {
   void emitAt(int count, float frameSeconds, const Matrix4& now, const Vector3& previousOrigin,
               float ageFrom, float ageTo);
   void spawn(const Matrix4& emitter, float age);
-  void integrate(float dt, const Matrix4& localToWorld);
-  void ageParticles(float dt);
+  void ageParticles(float dt);                            // and the dead go
+  void integrate(float dt, const Matrix4& localToWorld);  // drawn: moves the aged ones
   void emitBursts(float runFrom, float runTo, const Matrix4& m, const Vector3& previousOrigin,
                   float frameOffset, float frameSeconds);
   void kill(size_t i);

@@ -109,8 +109,9 @@ TEST_F(Particles, StopActionsRunWhenANonLoopingSystemEnds) {
   }
 }
 
-// Undrawn (headless), a system keeps only ages and lifetimes: it must make the same draws and
-// end on the same step as a drawn one, or headless runs would part from drawn ones.
+// Undrawn (headless), a system keeps only ages and lifetimes: it must make the same draws, keep
+// the same particles in the same order and end on the same step as a drawn one, or headless runs
+// would part from drawn ones.
 TEST_F(Particles, UndrawnSystemsCountAndEndAsDrawnOnesDo) {
   struct Case {
     const char* what;
@@ -122,6 +123,7 @@ TEST_F(Particles, UndrawnSystemsCountAndEndAsDrawnOnesDo) {
          p.main.startLifetime = {0.1f, 0.6f};
          p.main.startSpeed = {1.0f, 3.0f};
          p.main.startSize = {0.2f, 0.5f};
+         p.main.startColor = MinMaxColor(Color{1, 0, 0, 1}, Color{0, 0, 1, 1});
          p.emission.rateOverTime = {30.0f, 90.0f};
        }},
       {"bursts from a sphere, local, with the velocity module",
@@ -157,6 +159,12 @@ TEST_F(Particles, UndrawnSystemsCountAndEndAsDrawnOnesDo) {
       // Drawn for the first frames, then not: a system may go undrawn with particles alive.
       if (undrawn.simulate(kDt, f < 10)) ended[1] = f;
       ASSERT_EQ(undrawn.particleCount(), drawn.particleCount()) << c.what << ", frame " << f;
+      for (int i = 0; i < drawn.particleCount(); ++i) {
+        ASSERT_EQ(undrawn.particleLifetime(i), drawn.particleLifetime(i))
+            << c.what << ", frame " << f << ", particle " << i;
+        ASSERT_EQ(undrawn.particleAge(i), drawn.particleAge(i))
+            << c.what << ", frame " << f << ", particle " << i;
+      }
     }
     EXPECT_GT(ended[0], 0) << c.what;
     EXPECT_EQ(ended[1], ended[0]) << c.what;
