@@ -47,6 +47,19 @@ float worldRadius(const GameObject& o, const Collider& c) {
   return g.radius * k;
 }
 
+// The length of the paths judged, and whether something at `rel` that reaches `reach` past the
+// meteor's path could touch one of them: a sight further off than the path is long plus its reach
+// misses every path (the bound is padded well past rounding, so no path that would have counted it
+// loses it). A longer reach never turns a yes into a no.
+float pathLength(float speed, const AutopilotSettings& s) {
+  return std::max(speed, 1.0f) * s.lookAhead;
+}
+
+bool mayTouch(Vector2 rel, float reach, float length) {
+  const float far = (length + reach) * 1.001f + 0.01f;
+  return glm::dot(rel, rel) < far * far;
+}
+
 Vector2 forwardOf(float headingDegrees) {
   const float r = glm::radians(headingDegrees);
   return {std::sin(r), std::cos(r)};
@@ -56,37 +69,35 @@ Vector2 forwardOf(float headingDegrees) {
 
 float Autopilot::chooseTurn(const std::vector<Sight>& seen, Vector2 position, float heading,
                             float speed, float ownRadius, const AutopilotSettings& s) {
-  const float length = std::max(speed, 1.0f) * s.lookAhead;
-  // Only what some path could touch counts: a sight further off than the path is long plus its
-  // reach misses every path (the bound is padded well past rounding, so no path that would have
-  // counted it loses it). The rest keep their order, so the sums are as without the cut.
+  const float length = pathLength(speed, s);
+  // Only what some path could touch counts. The rest keep their order, so the sums are as without
+  // the cut.
   struct Near {
     Vector2 rel;
-    const Sight* sight;
+    float reach;
+    float value;
   };
   static std::vector<Near> near;  // kept between calls: it runs every few frames
   near.clear();
   for (const Sight& sight : seen) {
     const Vector2 rel = sight.position - position;
     const float reach = sight.radius + ownRadius + (sight.value < 0.0f ? s.margin : 0.0f);
-    const float far = (length + reach) * 1.001f + 0.01f;
-    if (glm::dot(rel, rel) < far * far) near.push_back({rel, &sight});
+    if (mayTouch(rel, reach, length)) near.push_back({rel, reach, sight.value});
   }
   float bestTurn = 0.0f, bestScore = -1e30f;
   for (float turn = -90.0f; turn <= 90.0f; turn += 10.0f) {
     const Vector2 dir = forwardOf(heading + turn);
     float score = -0.02f * std::abs(turn);  // straight on is the calm choice
     for (const Near& n : near) {
-      const Sight& sight = *n.sight;
       const Vector2 rel = n.rel;
       const float along = std::clamp(glm::dot(rel, dir) / length, 0.0f, 1.0f);
       const float miss = glm::length(rel - dir * (along * length));
-      const bool bad = sight.value < 0.0f;
-      const float reach = sight.radius + ownRadius + (bad ? s.margin : 0.0f);
+      const float reach = n.reach;
       if (miss >= reach) continue;
       // Near things matter most; a deadly one close ahead outweighs everything.
       const float nearness = 1.3f - along;
-      score += sight.value * nearness * (bad ? 1.0f + (reach - miss) / reach : 1.0f);
+      const bool bad = n.value < 0.0f;
+      score += n.value * nearness * (bad ? 1.0f + (reach - miss) / reach : 1.0f);
     }
     if (score > bestScore) {
       bestScore = score;
@@ -96,24 +107,27 @@ float Autopilot::chooseTurn(const std::vector<Sight>& seen, Vector2 position, fl
   return bestTurn;
 }
 
-void Autopilot::judge(const GameObject& o, Vector2 position, float ownSize) {
+void Autopilot::judge(const GameObject& o, const Eye& eye) {
   const std::string& tag = o.tag();
   const Collider* collider = asCollider_.first(o);
   if (!collider || !collider->enabled) return;
   const Vector3 p = o.transform().position();
   const Vector2 at{p.x, p.z};
-  const Vector2 d = at - position;
+  const Vector2 d = at - eye.position;
   if (glm::dot(d, d) > settings_.sightRadius * settings_.sightRadius) return;
-  const float value = worth(o, ownSize);
-  if (value == 0.0f) return;
   float radius = worldRadius(o, *collider);
   if (std::string_view(tag) == "BlackHole") radius *= 1.6f;    // its pull reaches past its core
   if (std::string_view(tag) == "MeteorEnemy") radius += 2.0f;  // it moves
+  // Most of what is in sight is out of every path's reach, even with the margin kept from what
+  // kills: its worth is not asked.
+  const float reach = radius + eye.ownRadius + std::max(settings_.margin, 0.0f);
+  if (!mayTouch(d, reach, eye.pathLength)) return;
+  const float value = worth(o, eye.ownSize);
+  if (value == 0.0f) return;
   seen_.push_back({at, radius, value});
 }
 
-const std::vector<Autopilot::Sight>& Autopilot::look(Engine& engine, Vector2 position,
-                                                     float ownSize) {
+const std::vector<Autopilot::Sight>& Autopilot::look(Engine& engine, const Eye& eye) {
   seen_.clear();  // kept between looks, as the walk's stack
   const std::uint64_t version = engine.scene.structureVersion();
   if (version != taggedAt_ && engine.scene.treeVersion() == taggedTree_) {
@@ -125,7 +139,7 @@ const std::vector<Autopilot::Sight>& Autopilot::look(Engine& engine, Vector2 pos
   }
   if (version == taggedAt_) {
     for (const Ref<GameObject>& r : tagged_) {
-      if (const GameObject* o = r.get()) judge(*o, position, ownSize);
+      if (const GameObject* o = r.get()) judge(*o, eye);
     }
     return seen_;
   }
@@ -149,7 +163,7 @@ const std::vector<Autopilot::Sight>& Autopilot::look(Engine& engine, Vector2 pos
     const std::string& tag = o.tag();
     if (tag.size() != 8 || std::memcmp(tag.data(), "Untagged", 8) != 0) {
       tagged_.push_back(o.ref());
-      judge(o, position, ownSize);
+      judge(o, eye);
     }
     const std::vector<GameObject*>& children = o.children();
     if (!children.empty()) stack.push_back({children.data(), children.data() + children.size()});
@@ -169,8 +183,9 @@ void Autopilot::fly(Engine& engine, DrivenInput& hands) {
     const Vector2 at{p.x, p.z};
     const Collider* own = meteor->gameObject().get<Collider>();
     const float ownRadius = own ? worldRadius(meteor->gameObject(), *own) : 1.0f;
-    const float turn = chooseTurn(look(engine, at, meteor->size()), at, t.eulerAngles().y,
-                                  meteor->moveSpeed, ownRadius, settings_);
+    const Eye eye{at, meteor->size(), ownRadius, pathLength(meteor->moveSpeed, settings_)};
+    const float turn = chooseTurn(look(engine, eye), at, t.eulerAngles().y, meteor->moveSpeed,
+                                  ownRadius, settings_);
     steer_ = std::clamp(turn / 25.0f, -1.0f, 1.0f);
   }
   hands.setAxis("Horizontal", steer_);

@@ -61,8 +61,14 @@ class Autopilot : public Agent {
   void fly(Engine& engine, DrivenInput& hands);
   // What it sees, in the order of a depth-first walk of the scene (last root and last child
   // first): chooseTurn sums in that order.
-  const std::vector<Sight>& look(Engine& engine, Vector2 position, float ownSize);
-  void judge(const GameObject& o, Vector2 position, float ownSize);
+  // Bodies no path of that length could touch (whatever their worth) are left out; chooseTurn would
+  // leave them out too.
+  struct Eye {
+    Vector2 position;
+    float ownSize, ownRadius, pathLength;
+  };
+  const std::vector<Sight>& look(Engine& engine, const Eye& eye);
+  void judge(const GameObject& o, const Eye& eye);
 
   AutopilotSettings settings_;
   Rng rng_;
