@@ -666,8 +666,23 @@ void PhysicsWorld::Impl::writeBack() {
   auto write = [this](Entry& e) {
     const btTransform& pose = e.rigid()->getWorldTransform();
     Transform& t = e.object->transform();
-    t.setPositionAndRotation(physics::fromBt(pose.getOrigin()),
-                             physics::fromBt(pose.getRotation()));
+    const Vector3 position = physics::fromBt(pose.getOrigin());
+    const Quaternion rotation = physics::fromBt(pose.getRotation());
+    if (const GameObject* parent = e.object->parent()) {
+      // Transform::setPositionAndRotation's own steps, with the parent's inverse matrix kept while
+      // the parent stands where it stood (nearly always: bodies hang below still containers).
+      const Transform& pt = parent->transform();
+      const std::uint64_t key = physics::pack(parent->id());
+      if (key != e.parentKey || pt.worldVersion() != e.parentVersion) {
+        e.parentInverse = pt.worldToLocalMatrix();  // a read: the parent's next change shows
+        e.parentKey = key;
+        e.parentVersion = pt.worldVersion();
+      }
+      t.setLocalPosition(Vector3(e.parentInverse * Vector4(position, 1.0f)));
+      t.setRotation(rotation);
+    } else {
+      t.setPositionAndRotation(position, rotation);
+    }
     (void)t.position();  // a clean transform: the next change to it shows in worldVersion
     e.version = t.worldVersion();
     watches[e.index].version = e.version;

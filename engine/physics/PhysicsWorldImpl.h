@@ -103,6 +103,11 @@ struct Entry {
   bool wasActive = false;  // body: awake after the last step
   Vector3 targetPosition{0.0f};
   Quaternion targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  // body: the inverse of its parent's world matrix as the last write back took it, and the
+  // parent and placement (worldVersion) it was taken at
+  Matrix4 parentInverse{1.0f};
+  std::uint64_t parentKey = 0;
+  std::uint64_t parentVersion = 0;
   std::size_t bodyIndex = 0;  // position in Impl::bodies
   std::uint32_t index = 0;    // position in Impl::entries and Impl::watches
   Recall recall;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -192,6 +193,37 @@ TEST_F(RigidbodyTest, KinematicMovesLandWithinTheStepInWorldSpace) {
   }
   EXPECT_GT(body(rock).velocity().x, 0.5f);
   EXPECT_GT(rock.transform().position().x, 2.2f);
+}
+
+// A body below another object is written back through its parent: moving the parent, or hanging
+// the body below another one, must reach the next write, which lands where Bullet has the body.
+TEST_F(RigidbodyTest, ABodyBelowAMovedOrNewParentIsWrittenBackWhereItDrifts) {
+  GameObject& holder = at("Holder", {10, 0, 0});
+  GameObject& other = at("Other", {0, 0, -4});
+  other.transform().setRotation(euler(0, -30, 0));
+  GameObject& drifter = scene.create("Drifter", holder);
+  Rigidbody::Settings s;
+  s.useGravity = false;
+  Rigidbody& rb = drifter.add<Rigidbody>(s);
+  drifter.add<SphereCollider>(0.5f);
+  rb.setVelocity({1, 0, 0});
+  steps(3);
+  const float dt = engine.time.fixedDeltaTime;
+  EXPECT_THAT(drifter.transform().position(), Near(Vector3(10 + 3 * dt, 0, 0), 1e-4f));
+
+  std::function<void()> changes[] = {
+      [&] {
+        holder.transform().setPosition({0, 5, 0});
+        holder.transform().setRotation(euler(0, 90, 0));
+      },
+      [&] { drifter.transform().setParent(&other.transform()); },
+  };
+  for (auto& change : changes) {
+    change();
+    const Vector3 from = drifter.transform().position();
+    steps(2);
+    EXPECT_THAT(drifter.transform().position(), Near(from + Vector3(2 * dt, 0, 0), 1e-4f));
+  }
 }
 
 TEST_F(RigidbodyTest, TemplateCopiesAreSimulatedApart) {
