@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/RenderSystem.h"
+
 namespace orb::content {
 
 namespace {
@@ -48,7 +50,7 @@ float speaker(float x, float y) {
   return std::min(body, cone);
 }
 
-Sprite draw(const Shape& shape) {
+std::vector<std::uint8_t> pixelsOf(const Shape& shape) {
   std::vector<std::uint8_t> px(kSize * kSize * 4, 255);
   for (int j = 0; j < kSize; ++j) {
     for (int i = 0; i < kSize; ++i) {
@@ -59,8 +61,17 @@ Sprite draw(const Shape& shape) {
       px[static_cast<size_t>((j * kSize + i) * 4 + 3)] = static_cast<std::uint8_t>(alpha * 255.0f);
     }
   }
-  return Sprite::whole(
-      std::make_shared<Texture>(kSize, kSize, TextureFormat::Rgba8, std::move(px)));
+  return px;
+}
+
+// A run that draws nothing makes the pixels only if something reads them.
+Sprite draw(Shape shape) {
+  if (RenderSystem::drawsNow()) {
+    return Sprite::whole(
+        std::make_shared<Texture>(kSize, kSize, TextureFormat::Rgba8, pixelsOf(shape)));
+  }
+  return Sprite::whole(std::make_shared<Texture>(
+      kSize, kSize, TextureFormat::Rgba8, [shape = std::move(shape)] { return pixelsOf(shape); }));
 }
 
 float cross(float x, float y, float cx, float cy, float r, float w) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small white pictures for the UI, drawn in code (anti-aliased shapes with a transparent
-// background) and tinted by the image that shows them. Made on first use and kept.
+// background) and tinted by the image that shows them. Made on first use and kept (in a run that
+// draws nothing, their pixels only when first read).
 #include "engine/ui/UiTypes.h"
 
 namespace orb::content {
