@@ -5,6 +5,9 @@
 #endif
 #include <stb_truetype.h>  // the implementation is in libstb
 
+#include <functional>
+#include <mutex>
+
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 
@@ -121,20 +124,45 @@ std::string FontSet::findFontFile(const std::string& pattern) {
   return findFontFiles({pattern})[0];
 }
 
+struct FontSet::Faces {
+  std::shared_ptr<FontFace> regular, bold;
+  std::function<void(Faces&)> find;  // finds them on first use; empty for faces given
+  std::once_flag found;
+};
+
 FontSet FontSet::system() {
-  const std::vector<std::string> patterns = {"DejaVu Sans:style=Book", "DejaVu Sans:style=Bold"};
-  const std::vector<std::string> files = findFontFiles(patterns);
-  return FontSet(loadFound(patterns[0], files[0]), loadFound(patterns[1], files[1]));
+  FontSet set;
+  set.faces_ = std::make_shared<Faces>();
+  set.faces_->find = [](Faces& f) {
+    const std::vector<std::string> patterns = {"DejaVu Sans:style=Book", "DejaVu Sans:style=Bold"};
+    const std::vector<std::string> files = findFontFiles(patterns);
+    f.regular = loadFound(patterns[0], files[0]);
+    f.bold = loadFound(patterns[1], files[1]);
+    if (!f.regular) f.regular = f.bold;
+  };
+  return set;
 }
 
 FontSet::FontSet(std::shared_ptr<FontFace> regular, std::shared_ptr<FontFace> bold)
-    : regular_(std::move(regular)), bold_(std::move(bold)) {
-  if (!regular_) regular_ = bold_;
+    : faces_(std::make_shared<Faces>()) {
+  faces_->regular = regular ? std::move(regular) : bold;
+  faces_->bold = std::move(bold);
+}
+
+const FontSet::Faces* FontSet::faces() const {
+  if (!faces_) return nullptr;
+  Faces& f = *faces_;
+  std::call_once(f.found, [&f] {
+    if (f.find) f.find(f);
+  });
+  return &f;
 }
 
 const FontFace* FontSet::face(FontStyle style) const {
-  if (style == FontStyle::Bold && bold_) return bold_.get();
-  return regular_.get();
+  const Faces* f = faces();
+  if (!f) return nullptr;
+  if (style == FontStyle::Bold && f->bold) return f->bold.get();
+  return f->regular.get();
 }
 
 }  // namespace orb

@@ -53,7 +53,8 @@ class FontFace {
 // at all texts draw nothing (and a log line said why).
 class FontSet {
  public:
-  // The system sans face ("DejaVu Sans") through fontconfig.
+  // The system sans face ("DejaVu Sans") through fontconfig, found and read when a face is first
+  // asked for (a run that draws no text never searches), once for the set and all its copies.
   static FontSet system();
   // The file fontconfig picks for a pattern such as "DejaVu Sans:style=Bold"; empty if none.
   static std::string findFontFile(const std::string& pattern);
@@ -62,10 +63,12 @@ class FontSet {
   FontSet(std::shared_ptr<FontFace> regular, std::shared_ptr<FontFace> bold);
 
   const FontFace* face(FontStyle style) const;
-  bool empty() const { return !regular_; }
+  bool empty() const { return face(FontStyle::Normal) == nullptr; }
 
  private:
-  std::shared_ptr<FontFace> regular_, bold_;
+  struct Faces;
+  const Faces* faces() const;
+  std::shared_ptr<Faces> faces_;
 };
 
 }  // namespace orb
