@@ -1,6 +1,7 @@
 #include "bodies/SolarSystem.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "bodies/BodyDraws.h"
 #include "bodies/SceneObjectEx.h"
@@ -107,10 +108,21 @@ void SolarSystem::turnPlanetsInLocalFrame(const Vector3& sunLocal, float dt) {
     GameObject* planet = p.planet.get();
     if (!planet) continue;
     Transform& t = planet->transform();
-    const Quaternion& orbit = p.orbitTurn.angleAxis(p.trasVelocity * dt, axis);
-    t.setLocalPosition(sunLocal + orbit * (t.localPosition() - sunLocal));
-    t.setLocalRotation(p.spinTurn.angleAxis(p.rotVelocity, axis) * orbit * t.localRotation());
+    p.turns.update(p.trasVelocity * dt, p.rotVelocity, axis);
+    t.setLocalPosition(sunLocal + p.turns.orbit() * (t.localPosition() - sunLocal));
+    t.setLocalRotation(p.turns.spinAfterOrbit() * t.localRotation());
   }
+}
+
+void PlanetTurns::update(float orbitDegrees, float spinDegrees, const Vector3& axis) {
+  const unsigned key[5] = {std::bit_cast<unsigned>(orbitDegrees),
+                           std::bit_cast<unsigned>(spinDegrees), std::bit_cast<unsigned>(axis.x),
+                           std::bit_cast<unsigned>(axis.y), std::bit_cast<unsigned>(axis.z)};
+  if (valid_ && std::equal(key, key + 5, key_)) return;
+  valid_ = true;
+  std::copy(key, key + 5, key_);
+  orbit_ = angleAxis(orbitDegrees, axis);
+  spinAfterOrbit_ = angleAxis(spinDegrees, axis) * orbit_;
 }
 
 Routine SolarSystem::DestruirPlaneta(Ref<GameObject> GroupOfPlanets) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include <glm/gtx/quaternion.hpp>
@@ -206,6 +207,33 @@ TEST_F(SolarSystems, NothingTurnsWhilePausedAndOnlyTheOrbitSlowsWithTheTimeScale
     }
     engine.time.timeScale = 1.0f;
     scene.destroy(system.gameObject());
+  }
+}
+
+// A planet's remembered turns are exactly a fresh computation's whichever of the orbit angle, the
+// spin angle or the axis changed last (a zero of the other sign included).
+TEST(PlanetTurns, AnswerBitForBitAsComputedAfresh) {
+  const struct {
+    float orbit, spin;
+    Vector3 axis;
+  } steps[] = {{0.5f, 3, {0, 1, 0}},
+               {0.5f, 3, {0, 1, 0}},
+               {0.25f, 3, {0, 1, 0}},
+               {0.25f, -3, {0, 1, 0}},
+               {0.25f, -3, {0, -1, 0}},
+               {0.25f, -3, {0.6f, 0.8f, 0}},
+               {0.25f, -3, {0.6f, 0.8f, -0.0f}},
+               {-0.0f, -3, {0.6f, 0.8f, -0.0f}},
+               {0.0f, -3, {0.6f, 0.8f, -0.0f}}};
+  PlanetTurns turns;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.orbit << " " << s.spin << " " << s.axis.x << ","
+                                    << s.axis.y << "," << s.axis.z);
+    turns.update(s.orbit, s.spin, s.axis);
+    const Quaternion orbit = angleAxis(s.orbit, s.axis);
+    const Quaternion spinAfterOrbit = angleAxis(s.spin, s.axis) * orbit;
+    EXPECT_EQ(std::memcmp(&turns.orbit(), &orbit, sizeof orbit), 0);
+    EXPECT_EQ(std::memcmp(&turns.spinAfterOrbit(), &spinAfterOrbit, sizeof orbit), 0);
   }
 }
 
