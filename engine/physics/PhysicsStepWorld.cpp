@@ -1,6 +1,7 @@
 // The Bullet world's per-step passes over every awake object, passing over the ones that did not
 // move. Each shortcut is taken only where Bullet's own code, run on the same bits, would compute
 // the very values that are there already; what else that code touches is done the same way here.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -16,13 +17,22 @@ bool sameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// The same for a pose, four lanes at a time (the hot case of the bounds pass).
-bool sameBits(const btTransform& a, const btTransform& b) {
-  using Words = std::uint32_t __attribute__((vector_size(16)));
-  Words x[4], y[4];
-  std::memcpy(x, &a, sizeof x);
-  std::memcpy(y, &b, sizeof y);
-  const Words d = (x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3]);
+// Bit for bit too, four lanes at a time, for Bullet's vectors and poses (whole 16-byte lanes):
+// the lanes where they differ are nonzero, so several comparisons take one test at the end.
+using Lanes = std::uint32_t __attribute__((vector_size(16), aligned(4), may_alias));
+
+template <class T>
+Lanes differ(const T& a, const T& b) {
+  static_assert(sizeof(T) % sizeof(Lanes) == 0);
+  const auto* x = reinterpret_cast<const Lanes*>(&a);
+  const auto* y = reinterpret_cast<const Lanes*>(&b);
+  Lanes d = x[0] ^ y[0];
+  for (std::size_t k = 1; k < sizeof(T) / sizeof(Lanes); ++k)
+    d |= x[k] ^ y[k];
+  return d;
+}
+
+bool none(const Lanes& d) {
   return (d[0] | d[1] | d[2] | d[3]) == 0;
 }
 
@@ -116,7 +126,7 @@ void StepWorld::updateAabbs() {
       // Code moves these alone, and most stand still: the bounds last worked out for them hold
       // while the pose, the shape and the threshold do.
       Recall& r = e->recall;
-      if (r.boundsValid && sameBits(o->getWorldTransform(), r.boundsPose) &&
+      if (r.boundsValid && none(differ(o->getWorldTransform(), r.boundsPose)) &&
           o->getCollisionShape() == r.boundsShape && sameBits(threshold, r.boundsThreshold)) {
         min = r.boundsMin;
         max = r.boundsMax;
@@ -171,15 +181,15 @@ void StepWorld::saveKinematicState(btScalar timeStep) {
     // velocities it was left with, would be given them again.
     Recall& r = e->recall;
     if (r.savedStill && r.savedStep == timeStep &&
-        sameBits(body->getWorldTransform(), r.savedPose) &&
-        sameBits(body->getInterpolationWorldTransform(), r.savedPose) &&
-        sameBits(body->getLinearVelocity(), r.savedLinear) &&
-        sameBits(body->getInterpolationLinearVelocity(), r.savedLinear) &&
-        sameBits(body->getAngularVelocity(), r.savedAngular) &&
-        sameBits(body->getInterpolationAngularVelocity(), r.savedAngular)) {
+        none(differ(body->getWorldTransform(), r.savedPose) |
+             differ(body->getInterpolationWorldTransform(), r.savedPose) |
+             differ(body->getLinearVelocity(), r.savedLinear) |
+             differ(body->getInterpolationLinearVelocity(), r.savedLinear) |
+             differ(body->getAngularVelocity(), r.savedAngular) |
+             differ(body->getInterpolationAngularVelocity(), r.savedAngular))) {
       continue;
     }
-    r.savedStill = sameBits(body->getWorldTransform(), body->getInterpolationWorldTransform());
+    r.savedStill = none(differ(body->getWorldTransform(), body->getInterpolationWorldTransform()));
     body->saveKinematicState(timeStep);
     r.savedStep = timeStep;
     r.savedPose = body->getWorldTransform();
