@@ -136,6 +136,21 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
+                                               const btDispatcherInfo& info,
+                                               btDispatcher* dispatcher) {
+  // btHashedOverlappingPairCache walks its array front to back, and Bullet's callback never asks
+  // for a pair to go; a sorted walk, another cache or another callback take Bullet's way.
+  if (info.m_deterministicOverlappingPairs || getNearCallback() != &nearCallback ||
+      !dynamic_cast<btHashedOverlappingPairCache*>(pairs)) {
+    btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+    return;
+  }
+  btBroadphasePairArray& array = pairs->getOverlappingPairArray();
+  for (int i = 0; i < array.size(); ++i)
+    nearCallback(array[i], *this, info);
+}
+
 }  // namespace physics
 
 void PhysicsWorld::Impl::contacts() {

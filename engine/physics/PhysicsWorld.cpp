@@ -45,7 +45,7 @@ btVector3 freeAxes(unsigned locks, unsigned x, unsigned y, unsigned z) {
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(&o) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  dispatcher = std::make_unique<physics::PairDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<physics::StepWorld>(dispatcher.get(), broadphase.get(), solver.get(),
@@ -59,7 +59,6 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(&o) {
   // steps instead of every step.
   broadphase->setVelocityPrediction(kBoundsPrediction);
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-  dispatcher->setNearCallback(&physics::nearCallback);
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -174,6 +174,17 @@ bool unheard(const btCollisionObject& a, const btCollisionObject& b);
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info);
 
+// Hands every pair of the broadphase's cache to nearCallback in the cache's order, as Bullet's own
+// pass does, without its two calls through pointers for each pair.
+class PairDispatcher : public btCollisionDispatcher {
+ public:
+  explicit PairDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(&nearCallback);
+  }
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override;
+};
+
 // Shapes: built from a collider's geometry at an object's world scale; null when degenerate.
 std::unique_ptr<btCollisionShape> makeShape(const ColliderGeometry& g, const Vector3& scale);
 Vector3 scaledCenter(const ColliderGeometry& g, const Vector3& scale);
