@@ -357,7 +357,10 @@ bool ParticleSystem::simulate(float seconds, bool drawn) {
   if (s.playing && s.emitting && dt > 0.0f) {
     const float duration = std::max(main.duration, 1e-3f);
     const float rate = emission.enabled ? std::max(0.0f, emission.rateOverTime.pick(s.rng)) : 0.0f;
-    const float moved = glm::length(origin - s.previousOrigin);
+    // Without emission by distance the carry by distance stays at zero: how far the object
+    // moved is not needed.
+    const bool byDistance = emission.rateOverDistance != 0.0f;
+    const float moved = byDistance ? glm::length(origin - s.previousOrigin) : 0.0f;
     float offset = 0.0f;  // seconds into the frame
     while (offset < dt && s.emitting) {
       if (s.time >= duration - 1e-6f) {  // a run is over (or the duration was cut short)
@@ -372,12 +375,15 @@ bool ParticleSystem::simulate(float seconds, bool drawn) {
       const float piece = std::min(dt - offset, duration - s.time);
       if (emission.enabled) {
         s.rateCarry += rate * piece;
-        s.distanceCarry += emission.rateOverDistance * moved * (piece / dt);
         // The small allowance keeps 60 steps of 1/60 s at 10 per second at exactly 10.
         const int n = floorToInt(s.rateCarry + 1e-4f);
-        const int d = floorToInt(s.distanceCarry + 1e-4f);
         s.rateCarry -= static_cast<float>(n);
-        s.distanceCarry -= static_cast<float>(d);
+        int d = 0;
+        if (byDistance || s.distanceCarry != 0.0f) {
+          s.distanceCarry += emission.rateOverDistance * moved * (piece / dt);
+          d = floorToInt(s.distanceCarry + 1e-4f);
+          s.distanceCarry -= static_cast<float>(d);
+        }
         if (n + d > 0) emitAt(n + d, dt, m, s.previousOrigin, offset, offset + piece);
         if (!emission.bursts.empty())
           emitBursts(s.time, s.time + piece, m, s.previousOrigin, offset, dt);
