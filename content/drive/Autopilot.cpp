@@ -72,17 +72,25 @@ float Autopilot::chooseTurn(const std::vector<Sight>& seen, Vector2 position, fl
   const float length = pathLength(speed, s);
   // Only what some path could touch counts. The rest keep their order, so the sums are as without
   // the cut.
+  //
+  // Most paths pass far from most of these: a path whose line keeps clear of a sight by more than
+  // its reach plus a pad well past rounding (or that heads away from a sight out of reach) misses
+  // it without the closest point being worked out.
   struct Near {
     Vector2 rel;
     float reach;
     float value;
+    float clear;      // a distance from the path's line beyond which it surely misses
+    bool behindMiss;  // a path heading away misses it (its closest point is the start)
   };
   static std::vector<Near> near;  // kept between calls: it runs every few frames
   near.clear();
   for (const Sight& sight : seen) {
     const Vector2 rel = sight.position - position;
     const float reach = sight.radius + ownRadius + (sight.value < 0.0f ? s.margin : 0.0f);
-    if (mayTouch(rel, reach, length)) near.push_back({rel, reach, sight.value});
+    if (!mayTouch(rel, reach, length)) continue;
+    const float distance = glm::length(rel);
+    near.push_back({rel, reach, sight.value, reach + 0.01f + 0.001f * distance, distance >= reach});
   }
   float bestTurn = 0.0f, bestScore = -1e30f;
   for (float turn = -90.0f; turn <= 90.0f; turn += 10.0f) {
@@ -90,7 +98,9 @@ float Autopilot::chooseTurn(const std::vector<Sight>& seen, Vector2 position, fl
     float score = -0.02f * std::abs(turn);  // straight on is the calm choice
     for (const Near& n : near) {
       const Vector2 rel = n.rel;
-      const float along = std::clamp(glm::dot(rel, dir) / length, 0.0f, 1.0f);
+      const float ahead = glm::dot(rel, dir);
+      if (ahead > 0.0f ? std::abs(rel.x * dir.y - rel.y * dir.x) > n.clear : n.behindMiss) continue;
+      const float along = std::clamp(ahead / length, 0.0f, 1.0f);
       const float miss = glm::length(rel - dir * (along * length));
       const float reach = n.reach;
       if (miss >= reach) continue;
