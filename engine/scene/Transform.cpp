@@ -1,5 +1,6 @@
 #include "engine/scene/Transform.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/scene/GameObject.h"
@@ -22,25 +23,64 @@ Columns load(const Matrix4& m) {
   return out;
 }
 
-void store(const Columns& m, Matrix4& out) {
-  std::memcpy(static_cast<void*>(&out), &m, sizeof m);
+// Column j of GLM's operator*: a0 * b[j][0] + a1 * b[j][1] + a2 * b[j][2] + a3 * b[j][3].
+Lanes column(const Columns& a, const Lanes& b) {
+  return a.c[0] * b[0] + a.c[1] * b[1] + a.c[2] * b[2] + a.c[3] * b[3];
 }
 
-// GLM's operator*: column j is a0 * b[j][0] + a1 * b[j][1] + a2 * b[j][2] + a3 * b[j][3].
 Columns multiply(const Columns& a, const Columns& b) {
   Columns out;
   for (int j = 0; j < 4; ++j)
-    out.c[j] = a.c[0] * b.c[j][0] + a.c[1] * b.c[j][1] + a.c[2] * b.c[j][2] + a.c[3] * b.c[j][3];
+    out.c[j] = column(a, b.c[j]);
   return out;
 }
 
 constexpr Lanes kE0{1, 0, 0, 0}, kE1{0, 1, 0, 0}, kE2{0, 0, 1, 0}, kE3{0, 0, 0, 1};
 
-// translate(identity, p) * mat4_cast(q) * scale(identity, s), as GLM builds it.
-Columns localMatrix(const Vector3& p, const Quaternion& q, const Vector3& s) {
+// The local matrix is translate(identity, p) * mat4_cast(q) * scale(identity, s), as GLM builds
+// it. This is the first product; column j of the whole is column(moveAndTurn, scale column j).
+Columns moveAndTurn(const Vector3& p, const Quaternion& q) {
   const Columns translation{{kE0, kE1, kE2, kE0 * p.x + kE1 * p.y + kE2 * p.z + kE3}};
-  const Columns scale{{kE0 * s.x, kE1 * s.y, kE2 * s.z, kE3}};
-  return multiply(multiply(translation, load(glm::mat4_cast(q))), scale);
+  return multiply(translation, load(glm::mat4_cast(q)));
+}
+
+// GLM's inverse of a 4x4 matrix (the cofactors over the determinant), lane for lane the same
+// products, differences and sums in the same order.
+Columns inverse(const Columns& m) {
+  // Row r of m, and the pairs of its entries that GLM's cofactor lanes take.
+  auto row = [&m](int r) { return Lanes{m.c[0][r], m.c[1][r], m.c[2][r], m.c[3][r]}; };
+  auto u = [](const Lanes& r) { return Lanes{r[2], r[2], r[1], r[1]}; };
+  auto w = [](const Lanes& r) { return Lanes{r[3], r[3], r[3], r[2]}; };
+  auto vec = [](const Lanes& r) { return Lanes{r[1], r[0], r[0], r[0]}; };
+  const Lanes r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  auto fac = [&](const Lanes& a, const Lanes& b) { return u(a) * w(b) - w(a) * u(b); };
+  const Lanes fac0 = fac(r2, r3), fac1 = fac(r1, r3), fac2 = fac(r1, r2);
+  const Lanes fac3 = fac(r0, r3), fac4 = fac(r0, r2), fac5 = fac(r0, r1);
+  const Lanes vec0 = vec(r0), vec1 = vec(r1), vec2 = vec(r2), vec3 = vec(r3);
+  constexpr Lanes kSignA{+1, -1, +1, -1}, kSignB{-1, +1, -1, +1};
+  Columns inv{{(vec1 * fac0 - vec2 * fac1 + vec3 * fac2) * kSignA,
+               (vec0 * fac0 - vec2 * fac3 + vec3 * fac4) * kSignB,
+               (vec0 * fac1 - vec1 * fac3 + vec3 * fac5) * kSignA,
+               (vec0 * fac2 - vec1 * fac4 + vec2 * fac5) * kSignB}};
+  const Lanes dot0 = m.c[0] * Lanes{inv.c[0][0], inv.c[1][0], inv.c[2][0], inv.c[3][0]};
+  const float dot1 = (dot0[0] + dot0[1]) + (dot0[2] + dot0[3]);
+  const float oneOverDeterminant = 1.0f / dot1;
+  for (Lanes& col : inv.c)
+    col = col * oneOverDeterminant;
+  return inv;
+}
+
+// The local matrix's last column, (p + 0, 1): for a finite p and a q whose mat4_cast is finite,
+// the product's terms beside p are signed zeros that the sums drop, and each p + 0 turns a -0 into
+// +0 as the sums do. Nothing else gives those bits, so anything else goes the long way.
+bool fastLastColumn(const Vector3& p, const Quaternion& q, Lanes& out) {
+  constexpr float kFinite = 3.4e38f, kQuiet = 1e18f;  // q's squares and sums stay finite
+  if (!(std::fabs(p.x) <= kFinite && std::fabs(p.y) <= kFinite && std::fabs(p.z) <= kFinite &&
+        std::fabs(q.w) <= kQuiet && std::fabs(q.x) <= kQuiet && std::fabs(q.y) <= kQuiet &&
+        std::fabs(q.z) <= kQuiet))
+    return false;
+  out = Lanes{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f};
+  return true;
 }
 
 }  // namespace
@@ -48,6 +88,7 @@ Columns localMatrix(const Vector3& p, const Quaternion& q, const Vector3& s) {
 void Transform::changed() {
   if (dirty_) return;
   dirty_ = true;
+  stale_ = kAllParts;
   ++version_;
   for (GameObject* c : owner_->children_)
     c->transform_.changed();
@@ -59,19 +100,27 @@ void Transform::shapeChanged() {
     c->transform_.shapeChanged();
 }
 
-void Transform::rebuild() const {
-  const Columns local = localMatrix(localPosition_, localRotation_, localScale_);
-  if (const GameObject* p = owner_->parent_) {
-    const Transform& pt = p->transform_;
-    pt.refresh();
-    store(multiply(load(pt.world_), local), world_);
-    worldRotation_ = pt.worldRotation_ * localRotation_;
-    worldScale_ = pt.worldScale_ * localScale_;
-  } else {
-    store(local, world_);
-    worldRotation_ = localRotation_;
-    worldScale_ = localScale_;
+void Transform::rebuild(std::uint8_t parts) const {
+  const Transform* pt = owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+  if (parts & kRotation) worldRotation_ = pt ? pt->rotation() * localRotation_ : localRotation_;
+  if (parts & kScale) worldScale_ = pt ? pt->lossyScale() * localScale_ : localScale_;
+  if (parts & kMatrix) {
+    Lanes last;
+    const bool fast = !(parts & kAxes) && fastLastColumn(localPosition_, localRotation_, last);
+    const Columns a = fast ? Columns{} : moveAndTurn(localPosition_, localRotation_);
+    const Columns parent = pt ? load(pt->localToWorldMatrix()) : Columns{};
+    auto place = [&](int j, Lanes v) {
+      if (pt) v = column(parent, v);
+      std::memcpy(static_cast<void*>(&world_[j]), &v, sizeof v);
+    };
+    if (parts & kAxes) {
+      place(0, column(a, kE0 * localScale_.x));
+      place(1, column(a, kE1 * localScale_.y));
+      place(2, column(a, kE2 * localScale_.z));
+    }
+    if (parts & kPosition) place(3, fast ? last : column(a, kE3));
   }
+  stale_ &= static_cast<std::uint8_t>(~parts);
   dirty_ = false;
 }
 
@@ -93,7 +142,10 @@ void Transform::setLocalScale(const Vector3& s) {
 }
 
 Matrix4 Transform::worldToLocalMatrix() const {
-  return glm::inverse(localToWorldMatrix());
+  Matrix4 out;
+  const Columns inv = inverse(load(localToWorldMatrix()));
+  std::memcpy(static_cast<void*>(&out), &inv, sizeof inv);
+  return out;
 }
 
 Vector3 Transform::transformPoint(const Vector3& local) const {
@@ -101,7 +153,11 @@ Vector3 Transform::transformPoint(const Vector3& local) const {
 }
 
 Vector3 Transform::inverseTransformPoint(const Vector3& world) const {
-  return Vector3(worldToLocalMatrix() * Vector4(world, 1.0f));
+  // GLM's matrix times (world, 1): (m0 x + m1 y) + (m2 z + m3 w).
+  const Columns inv = inverse(load(localToWorldMatrix()));
+  const Lanes v =
+      (inv.c[0] * world.x + inv.c[1] * world.y) + (inv.c[2] * world.z + inv.c[3] * 1.0f);
+  return Vector3(v[0], v[1], v[2]);
 }
 
 void Transform::setPosition(const Vector3& p) {

@@ -33,16 +33,16 @@ class Transform {
   void setLocalScale(float s) { setLocalScale(Vector3(s)); }
 
   Vector3 position() const {
-    refresh();
+    refresh(kPosition);
     return Vector3(world_[3]);
   }
   Quaternion rotation() const {
-    refresh();
+    refresh(kRotation);
     return worldRotation_;
   }
   Vector3 eulerAngles() const { return quaternionToEuler(rotation()); }
   Vector3 lossyScale() const {
-    refresh();
+    refresh(kScale);
     return worldScale_;
   }
   void setPosition(const Vector3& p);
@@ -56,7 +56,7 @@ class Transform {
   Vector3 up() const;
 
   const Matrix4& localToWorldMatrix() const {
-    refresh();
+    refresh(kMatrix);
     return world_;
   }
   Matrix4 worldToLocalMatrix() const;
@@ -93,10 +93,21 @@ class Transform {
   friend class Scene;
   void changed();
   void shapeChanged();
-  void refresh() const {
-    if (dirty_) rebuild();
+  // The world values are worked out part by part, as they are read: a reader of the position alone
+  // (physics, the autopilot) does not pay for the other three columns of the matrix.
+  enum Part : std::uint8_t {
+    kRotation = 1,
+    kScale = 2,
+    kPosition = 4,  // the matrix's last column
+    kAxes = 8,      // its first three
+    kMatrix = kPosition | kAxes,
+    kAllParts = 15,
+  };
+  // Any read makes the transform clean (the next change moves worldVersion), as a full rebuild did.
+  void refresh(std::uint8_t parts) const {
+    if (stale_ & parts) rebuild(stale_ & parts);
   }
-  void rebuild() const;
+  void rebuild(std::uint8_t parts) const;
 
   GameObject* owner_;
   Vector3 localPosition_{0.0f};
@@ -106,8 +117,10 @@ class Transform {
   mutable Matrix4 world_{1.0f};
   mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vector3 worldScale_{1.0f};
-  // Invariant: a dirty transform's descendants are all dirty, so marking stops at a dirty node.
+  // Invariant: a dirty transform's descendants are all dirty, so marking stops at a dirty node; a
+  // dirty transform has every part stale, and a read of any part makes it clean.
   mutable bool dirty_ = true;
+  mutable std::uint8_t stale_ = kAllParts;
   std::uint64_t version_ = 1;
   std::uint32_t shapeVersion_ = 0;
 };

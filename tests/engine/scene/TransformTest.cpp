@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/core/Math.h"
 #include "tests/engine/EngineFixture.h"
@@ -84,8 +86,14 @@ TEST(TurnMemo, AnswersBitForBitAsComputedAfresh) {
 
 class TransformTest : public EngineTest {};
 
+bool sameBits(const Matrix4& a, const Matrix4& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 // The world matrix is GLM's translate * rotate * scale, times the parent's, to the last bit (signs
-// of zero included): replays and the seeded flight depend on the exact numbers.
+// of zero included), and so is its inverse: replays and the seeded flight depend on the exact
+// numbers. The matrix is worked out part by part as it is read, so a second chain reads each
+// object's position first, then its rotation, then the whole matrix.
 TEST_F(TransformTest, WorldMatrixIsTheGlmProductBitForBit) {
   struct Local {
     Vector3 position;
@@ -95,25 +103,104 @@ TEST_F(TransformTest, WorldMatrixIsTheGlmProductBitForBit) {
   const Local chain[] = {
       {{-0.0f, 2.5f, -3.0f}, {0, 90, 0}, {1, 1, 1}},
       {{1e-3f, -0.0f, 7.25f}, {-30, 45, 180}, {2, -0.5f, 3}},
-      {{-4, 0, 0.1f}, {12.5f, -0.0f, 0}, {-0.0f, 1, 1e-3f}},
+      {{-4, 0, 0.1f}, {12.5f, -0.0f, 0}, {-0.0f, 1, 1e-3f}},  // a flat parent: no inverse
       {{0, 0, 0}, {89.9f, 200, -15}, {1e4f, 1e-4f, -7}},
+      {{-0.0f, -0.0f, -0.0f}, {0, 0, 0}, {1, 1, 1}},
       {{0.1f, 1.0f / 3, -2.7f}, {33.3f, 71.1f, -12.9f}, {0.7f, 1.3f, 0.9f}},
       {{5.5f, -0.3f, 0.77f}, {-61, 13.7f, 101}, {1.1f, 0.3f, 2.9f}},
   };
-  GameObject* parent = nullptr;
+  GameObject* matrixFirst = nullptr;
+  GameObject* positionFirst = nullptr;
   Matrix4 expected(1.0f);
+  int depth = 0;
   for (const Local& l : chain) {
-    GameObject& o = parent ? scene.create("part", *parent) : scene.create("part");
-    o.transform().setLocalPosition(l.position);
-    o.transform().setLocalEulerAngles(l.euler);
-    o.transform().setLocalScale(l.scale);
+    SCOPED_TRACE(depth++);
+    auto place = [&](GameObject*& parent) -> Transform& {
+      GameObject& o = parent ? scene.create("part", *parent) : scene.create("part");
+      o.transform().setLocalPosition(l.position);
+      o.transform().setLocalEulerAngles(l.euler);
+      o.transform().setLocalScale(l.scale);
+      parent = &o;
+      return o.transform();
+    };
+    const bool root = matrixFirst == nullptr;
+    Transform& a = place(matrixFirst);
+    Transform& b = place(positionFirst);
     const Matrix4 local = glm::translate(Matrix4(1.0f), l.position) *
-                          glm::mat4_cast(o.transform().localRotation()) *
-                          glm::scale(Matrix4(1.0f), l.scale);
-    expected = parent ? expected * local : local;
-    const Matrix4& got = o.transform().localToWorldMatrix();
-    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0);
-    parent = &o;
+                          glm::mat4_cast(a.localRotation()) * glm::scale(Matrix4(1.0f), l.scale);
+    expected = root ? local : expected * local;
+    EXPECT_TRUE(sameBits(a.localToWorldMatrix(), expected));
+    const Vector3 p = b.position();
+    EXPECT_EQ(std::memcmp(&p, &expected[3], sizeof p), 0);
+    EXPECT_TRUE(sameBits(b.rotation(), a.rotation()));
+    EXPECT_TRUE(sameBits(b.localToWorldMatrix(), expected));
+
+    const Matrix4 inverse = glm::inverse(expected);
+    EXPECT_TRUE(sameBits(a.worldToLocalMatrix(), inverse));
+    const Vector3 point(-2.5f, 0.0f, 1e3f);
+    const Vector3 back = a.inverseTransformPoint(point);
+    const Vector3 glmBack(inverse * Vector4(point, 1.0f));
+    EXPECT_EQ(std::memcmp(&back, &glmBack, sizeof back), 0);
+  }
+}
+
+// Past the finite numbers, too: a position read alone takes a short cut only where it is exact.
+TEST_F(TransformTest, NonFiniteValuesGiveGlmsBits) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    Vector3 position;
+    Quaternion rotation;
+  } cases[] = {
+      {{inf, 0, -0.0f}, {1, 0, 0, 0}},
+      {{1, -inf, 2}, {0.5f, 0.5f, 0.5f, 0.5f}},
+      {{1, 2, nan}, {1, 0, 0, 0}},
+      {{-0.0f, 1, 2}, {nan, 0, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    GameObject& o = scene.create("loose");
+    o.transform().setLocalPosition(c.position);
+    o.transform().setLocalRotation(c.rotation);
+    const Matrix4 expected = glm::translate(Matrix4(1.0f), c.position) *
+                             glm::mat4_cast(o.transform().localRotation()) *
+                             glm::scale(Matrix4(1.0f), Vector3(1.0f));
+    const Vector3 p = o.transform().position();
+    for (int i = 0; i < 3; ++i) {
+      // A NaN's sign and payload are left to the order the compiler gives a product's operands.
+      if (std::isnan(p[i]) && std::isnan(expected[3][i])) continue;
+      EXPECT_EQ(std::memcmp(&p[i], &expected[3][i], sizeof p[i]), 0) << i << ": " << p[i];
+    }
+  }
+}
+
+// Parts read since the last move are worked out again after the next one, whichever part was read.
+TEST_F(TransformTest, EveryPartFollowsAMoveAfterAPartialRead) {
+  GameObject& a = scene.create("a");
+  GameObject& b = scene.create("b", a);
+  b.transform().setLocalPosition({1, 2, 3});
+  b.transform().setLocalScale(2.0f);
+  GameObject& c = scene.create("c", b);
+  c.transform().setLocalPosition({0, 0, 1});
+  c.transform().setLocalEulerAngles({0, 30, 0});
+  for (int read = 0; read < 3; ++read) {
+    SCOPED_TRACE(read);
+    if (read == 0) (void)c.transform().position();
+    if (read == 1) (void)c.transform().rotation();
+    if (read == 2) (void)c.transform().lossyScale();
+    const auto version = c.transform().worldVersion();
+    a.transform().setLocalEulerAngles({0, 40.0f * static_cast<float>(read + 1), 10});
+    a.transform().setLocalScale(static_cast<float>(read + 2));
+    EXPECT_NE(c.transform().worldVersion(), version);
+
+    const Matrix4 local = glm::translate(Matrix4(1.0f), c.transform().localPosition()) *
+                          glm::mat4_cast(c.transform().localRotation()) *
+                          glm::scale(Matrix4(1.0f), c.transform().localScale());
+    const Matrix4 expected = b.transform().localToWorldMatrix() * local;
+    EXPECT_TRUE(sameBits(c.transform().localToWorldMatrix(), expected));
+    EXPECT_TRUE(sameBits(
+        c.transform().rotation(),
+        a.transform().rotation() * b.transform().localRotation() * c.transform().localRotation()));
+    expectNear(c.transform().lossyScale(), Vector3(2.0f * static_cast<float>(read + 2)));
   }
 }
 
