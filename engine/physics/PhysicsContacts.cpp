@@ -136,6 +136,58 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+namespace {
+
+Entry* entryOf(const btBroadphaseProxy* proxy) {
+  return static_cast<Entry*>(
+      static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+}
+
+}  // namespace
+
+void PairCache::count(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1, int by) {
+  Entry* a = entryOf(proxy0);
+  Entry* b = entryOf(proxy1);
+  if (!a || !b) {
+    counted_ = false;
+    return;
+  }
+  a->pairs += by;
+  b->pairs += by;
+}
+
+bool PairCache::alone(btBroadphaseProxy* proxy) const {
+  const Entry* e = entryOf(proxy);
+  return counted_ && e && e->pairs == 0;
+}
+
+btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* proxy0,
+                                                btBroadphaseProxy* proxy1) {
+  const int before = getNumOverlappingPairs();
+  btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(proxy0, proxy1);
+  if (getNumOverlappingPairs() != before) count(proxy0, proxy1, 1);
+  return pair;
+}
+
+void* PairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                       btDispatcher* dispatcher) {
+  const int before = getNumOverlappingPairs();
+  void* info = btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
+  if (getNumOverlappingPairs() != before) count(proxy0, proxy1, -1);
+  return info;
+}
+
+void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  if (!alone(proxy)) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+}
+
+void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                                      btDispatcher* dispatcher) {
+  if (!alone(proxy)) {
+    btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+  }
+}
+
 void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
                                                const btDispatcherInfo& info,
                                                btDispatcher* dispatcher) {

@@ -46,7 +46,8 @@ btVector3 freeAxes(unsigned locks, unsigned x, unsigned y, unsigned z) {
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(&o) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<physics::PairDispatcher>(config.get());
-  broadphase = std::make_unique<btDbvtBroadphase>();
+  pairs = std::make_unique<physics::PairCache>();
+  broadphase = std::make_unique<btDbvtBroadphase>(pairs.get());
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<physics::StepWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                config.get());
@@ -69,6 +70,7 @@ PhysicsWorld::Impl::~Impl() {
   world.reset();
   solver.reset();
   broadphase.reset();
+  pairs.reset();
   dispatcher.reset();
   config.reset();
 }

@@ -108,6 +108,7 @@ struct Entry {
   Matrix4 parentInverse{1.0f};
   std::uint64_t parentKey = 0;
   std::uint64_t parentVersion = 0;
+  int pairs = 0;              // broadphase pairs its proxy is in (PairCache keeps it)
   std::size_t bodyIndex = 0;  // position in Impl::bodies
   std::uint32_t index = 0;    // position in Impl::entries and Impl::watches
   Recall recall;
@@ -174,6 +175,26 @@ bool unheard(const btCollisionObject& a, const btCollisionObject& b);
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info);
 
+// Bullet's pair cache, counting the pairs each entry's proxy is in, so that a proxy that leaves
+// with none (most do) is not looked for among all the pairs twice; one that has some has them
+// cleaned and removed by the very walks Bullet makes, in the same order.
+class PairCache : public btHashedOverlappingPairCache {
+ public:
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0,
+                                       btBroadphaseProxy* proxy1) override;
+  void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                              btDispatcher* dispatcher) override;
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                             btDispatcher* dispatcher) override;
+
+ private:
+  // Adds `by` to both sides' counts; false once a side is no entry's (then every proxy is walked)
+  void count(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1, int by);
+  bool alone(btBroadphaseProxy* proxy) const;
+  bool counted_ = true;
+};
+
 // Hands every pair of the broadphase's cache to nearCallback in the cache's order, as Bullet's own
 // pass does, without its two calls through pointers for each pair.
 class PairDispatcher : public btCollisionDispatcher {
@@ -199,6 +220,7 @@ struct PhysicsWorld::Impl {
 
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<physics::PairCache> pairs;  // the broadphase's, which outlives it
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<physics::StepWorld> world;
