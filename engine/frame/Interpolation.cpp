@@ -1,6 +1,7 @@
 #include "engine/frame/Interpolation.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/frame/Interpolated.h"
 #include "engine/scene/GameObject.h"
@@ -47,8 +48,12 @@ void Interpolation::afterStep() {
   }
 }
 
+bool Interpolation::blends(const Interpolated& i) {
+  return i.recorded_ && i.transform().worldVersion() == i.version_;
+}
+
 bool Interpolation::blendOffset(const Interpolated& i, float fraction, Matrix4& offset) {
-  if (!i.recorded_ || i.transform().worldVersion() != i.version_) return false;
+  if (!blends(i)) return false;
   const Vector3 p = glm::mix(i.previousPosition_, i.position_, fraction);
   const Quaternion q = glm::slerp(i.previousRotation_, i.rotation_, fraction);
   offset = glm::translate(Matrix4(1.0f), p) * glm::mat4_cast(q * glm::inverse(i.rotation_)) *
@@ -88,8 +93,24 @@ Matrix4 Interpolation::drawnMatrix(const Transform& t) const {
 }
 
 Vector3 Interpolation::drawnPosition(const Transform& t) const {
+  // As poses().offsetFor(t): the blending object nearest at or above `t` (of two on one
+  // transform, the first tracked) carries it. Only that one's offset is worked out.
+  const Interpolated* nearest = nullptr;
+  size_t nearestDepth = SIZE_MAX;
+  for (const Ref<Interpolated>& r : tracked_) {
+    const Interpolated* i = r.get();
+    if (!i || !blends(*i)) continue;
+    size_t depth = 0;
+    for (const Transform* at = &t; at && depth < nearestDepth; at = at->parent(), ++depth) {
+      if (at != &i->transform()) continue;
+      nearest = i;
+      nearestDepth = depth;
+      break;
+    }
+  }
+  if (!nearest) return t.position();
   Matrix4 offset;
-  if (!poses().offsetFor(t, offset)) return t.position();
+  blendOffset(*nearest, fraction_, offset);
   return Vector3(offset * Vector4(t.position(), 1.0f));
 }
 

@@ -46,6 +46,8 @@ class Interpolation {
   size_t tracked() const { return tracked_.size(); }
 
  private:
+  // Whether the object is drawn away from its stepped pose.
+  static bool blends(const Interpolated& i);
   // The blend's change to the stepped world pose; false when the object is drawn as it is.
   static bool blendOffset(const Interpolated& i, float fraction, Matrix4& offset);
 

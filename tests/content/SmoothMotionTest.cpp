@@ -3,6 +3,8 @@
 // physics and the game keep the exact stepped pose.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/frame/Interpolated.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Behaviour.h"
@@ -93,6 +95,41 @@ TEST(SmoothMotion, DrawnBetweenTheLastTwoStepsCarryingChildrenUnlessItJumped) {
   EXPECT_EQ(at.tracked(), 1u);
   o.setActive(false);
   EXPECT_EQ(at.tracked(), 0u);
+}
+
+// What a drawn position asks alone is what the whole frame's poses give: the nearest blending
+// object at or above it carries it, the first tracked of two on one object, none when none blends.
+TEST(SmoothMotion, DrawnPositionsAreTheFramesPosesBitForBit) {
+  Engine engine;
+  GameObject& other = engine.scene.create("other");  // tracked first, not above anything below
+  other.add<Interpolated>();
+  other.add<Stepper>().stride = 0.5f;
+  GameObject& outer = engine.scene.create("outer");
+  outer.add<Interpolated>();
+  outer.add<Stepper>().stride = 0.7f;
+  GameObject& inner = engine.scene.create("inner", outer);
+  inner.transform().setLocalRotation(euler(0, 30, 0));
+  inner.add<Interpolated>();
+  inner.add<Interpolated>().maxBlendDistance = 0.0f;  // a second one here, never blending
+  inner.add<Stepper>().stride = 0.3f;
+  GameObject& leaf = engine.scene.create("leaf", inner);
+  leaf.transform().setLocalPosition({0.25f, 1.0f, -2.0f});
+  GameObject& still = engine.scene.create("still");
+  const Interpolation& at = engine.interpolation;
+  auto samePlace = [&](const Transform& t) {
+    const Vector3 alone = at.drawnPosition(t);
+    const Vector3 fromPoses(at.poses().matrix(t)[3]);
+    return std::memcmp(&alone, &fromPoses, sizeof alone) == 0;
+  };
+  for (float dt : {0.02f, 0.02f, 0.013f, 0.02f, 0.031f}) {
+    engine.runFrame(dt);
+    for (const GameObject* o : {&other, &outer, &inner, &leaf, &still})
+      EXPECT_TRUE(samePlace(o->transform())) << o->name() << " after " << dt;
+  }
+  EXPECT_NE(at.drawnPosition(leaf.transform()), leaf.transform().position()) << "it blends";
+  inner.get<Interpolated>()->snap();  // the leaf goes with the outer one now
+  EXPECT_TRUE(samePlace(leaf.transform()));
+  EXPECT_TRUE(samePlace(inner.transform()));
 }
 
 }  // namespace
