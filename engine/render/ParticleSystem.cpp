@@ -341,12 +341,12 @@ bool ParticleSystem::simulate(float seconds, bool drawn) {
   }
   seedIfNeeded();
   const float dt = std::max(0.0f, seconds * main.simulationSpeed);
-  // Undrawn, where the object is matters only to emission by distance; otherwise its world
-  // matrix is left to whoever needs it next.
+  // Undrawn, only emission by distance asks where the object is, and then only its position;
+  // otherwise its world matrix is left to whoever needs it next.
   static const Matrix4 kUnplaced(1.0f);
   const bool placed = s.drawn || (emission.enabled && emission.rateOverDistance != 0.0f);
-  const Matrix4& m = placed ? transform().localToWorldMatrix() : kUnplaced;
-  const Vector3 origin(m[3]);
+  const Matrix4& m = s.drawn ? transform().localToWorldMatrix() : kUnplaced;
+  const Vector3 origin = s.drawn ? Vector3(m[3]) : placed ? transform().position() : Vector3(0.0f);
   if (!s.havePrevious) {
     s.previousOrigin = origin;
     s.havePrevious = true;
