@@ -198,6 +198,36 @@ void StepWorld::saveKinematicState(btScalar timeStep) {
   }
 }
 
+btScalar StepWorld::Power::of(btScalar d, btScalar s) {
+  if (!known || !sameBits(d, damping) || !sameBits(s, step)) {
+    damping = d;
+    step = s;
+    value = btPow(btScalar(1) - d, s);
+    known = true;
+  }
+  return value;
+}
+
+void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
+  // Bullet damps each awake dynamic body (btRigidBody::applyDamping: its velocities times
+  // (1 - damping) ^ step, and no additional damping, which the world's bodies never have) and
+  // predicts its next pose. The bodies share a few dampings, so the same powers are not worked out
+  // again for each.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject()) continue;
+    if (body->getUserPointer()) {
+      const_cast<btVector3&>(body->getLinearVelocity()) *=
+          linearDamping_.of(body->getLinearDamping(), timeStep);
+      const_cast<btVector3&>(body->getAngularVelocity()) *=
+          angularDamping_.of(body->getAngularDamping(), timeStep);
+    } else {
+      body->applyDamping(timeStep);
+    }
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
+}
+
 void StepWorld::createPredictiveContacts(btScalar timeStep) {
   // Bullet predicts every awake dynamic body's pose to see whether it moves far enough to be swept,
   // which only a body with a motion threshold can be; without one the pass only resets the hit

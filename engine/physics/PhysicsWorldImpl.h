@@ -159,9 +159,20 @@ class StepWorld : public btDiscreteDynamicsWorld {
 
  protected:
   void saveKinematicState(btScalar timeStep) override;
+  void predictUnconstraintMotion(btScalar timeStep) override;
   void createPredictiveContacts(btScalar timeStep) override;
 
  private:
+  // (1 - damping) ^ step for the last damping and step asked for (bit for bit)
+  struct Power {
+    btScalar damping = 0;
+    btScalar step = 0;
+    btScalar value = 1;
+    bool known = false;
+    btScalar of(btScalar damping, btScalar step);
+  };
+  Power linearDamping_;
+  Power angularDamping_;
   void boundsOf(const btCollisionObject& o, btVector3& min, btVector3& max) const;
   btDbvtBroadphase* dbvt_;
 };

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -156,6 +157,28 @@ INSTANTIATE_TEST_SUITE_P(
                       // Half the speed lost per second: the integral of 0.5^t over one second.
                       DynamicsCase{"Damping", damped(), {1, 0, 0}, {0.7213f, 0, 0}, 0.01f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Bodies of different dampings stepping side by side each lose their own share of speed: a second
+// keeps (1 - damping) of the speed it had.
+TEST_F(RigidbodyTest, BodiesSideBySideKeepTheirOwnDamping) {
+  const float dampings[] = {0.5f, 0.0f, 0.9f, 0.5f};
+  std::vector<Rigidbody*> bodies;
+  for (int i = 0; i < 4; ++i) {
+    Rigidbody::Settings s;
+    s.linearDamping = dampings[i];
+    s.angularDamping = dampings[3 - i];
+    GameObject& o = at("Body", {0, 10.0f * static_cast<float>(i), 0});
+    o.add<SphereCollider>(0.5f);
+    bodies.push_back(&o.add<Rigidbody>(s));
+    bodies.back()->setVelocity({1, 0, 0});
+    bodies.back()->setAngularVelocity({0, 1, 0});
+  }
+  steps(static_cast<int>(std::lround(1.0f / engine.time.fixedDeltaTime)));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_THAT(bodies[i]->velocity(), Near(Vector3(1 - dampings[i], 0, 0), 1e-4f)) << i;
+    EXPECT_THAT(bodies[i]->angularVelocity(), Near(Vector3(0, 1 - dampings[3 - i], 0), 1e-4f)) << i;
+  }
+}
 
 TEST_F(RigidbodyTest, DynamicBodyStopsAtAStaticColliderAndReportsTheContactOnce) {
   box("Wall", {3, 0, 0});
