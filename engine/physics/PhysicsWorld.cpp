@@ -670,17 +670,19 @@ void PhysicsWorld::Impl::writeBack() {
     const Vector3 position = physics::fromBt(pose.getOrigin());
     const Quaternion rotation = physics::fromBt(pose.getRotation());
     if (const GameObject* parent = e.object->parent()) {
-      // Transform::setPositionAndRotation's own steps, with the parent's inverse matrix kept while
-      // the parent stands where it stood (nearly always: bodies hang below still containers).
+      // Transform::setPositionAndRotation's own steps, with the inverses of the parent's matrix and
+      // rotation kept while the parent stands where it stood (nearly always: bodies hang below
+      // still containers).
       const Transform& pt = parent->transform();
       const std::uint64_t key = physics::pack(parent->id());
       if (key != e.parentKey || pt.worldVersion() != e.parentVersion) {
         e.parentInverse = pt.worldToLocalMatrix();  // a read: the parent's next change shows
+        e.parentTurnBack = glm::inverse(pt.rotation());
         e.parentKey = key;
         e.parentVersion = pt.worldVersion();
       }
       t.setLocalPosition(Vector3(e.parentInverse * Vector4(position, 1.0f)));
-      t.setRotation(rotation);
+      t.setLocalRotation(e.parentTurnBack * rotation);
     } else {
       t.setPositionAndRotation(position, rotation);
     }

@@ -103,9 +103,10 @@ struct Entry {
   bool wasActive = false;  // body: awake after the last step
   Vector3 targetPosition{0.0f};
   Quaternion targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  // body: the inverse of its parent's world matrix as the last write back took it, and the
-  // parent and placement (worldVersion) it was taken at
+  // body: the inverses of its parent's world matrix and rotation as the last write back took them,
+  // and the parent and placement (worldVersion) they were taken at
   Matrix4 parentInverse{1.0f};
+  Quaternion parentTurnBack{1.0f, 0.0f, 0.0f, 0.0f};  // the inverse of its world rotation
   std::uint64_t parentKey = 0;
   std::uint64_t parentVersion = 0;
   int pairs = 0;              // broadphase pairs its proxy is in (PairCache keeps it)

@@ -218,8 +218,9 @@ TEST_F(RigidbodyTest, KinematicMovesLandWithinTheStepInWorldSpace) {
   EXPECT_GT(rock.transform().position().x, 2.2f);
 }
 
-// A body below another object is written back through its parent: moving the parent, or hanging
-// the body below another one, must reach the next write, which lands where Bullet has the body.
+// A body below another object is written back through its parent: moving or turning the parent,
+// or hanging the body below another one, must reach the next write, which lands where and as
+// Bullet has the body.
 TEST_F(RigidbodyTest, ABodyBelowAMovedOrNewParentIsWrittenBackWhereItDrifts) {
   GameObject& holder = at("Holder", {10, 0, 0});
   GameObject& other = at("Other", {0, 0, -4});
@@ -244,8 +245,10 @@ TEST_F(RigidbodyTest, ABodyBelowAMovedOrNewParentIsWrittenBackWhereItDrifts) {
   for (auto& change : changes) {
     change();
     const Vector3 from = drifter.transform().position();
+    const Quaternion turn = drifter.transform().rotation();
     steps(2);
     EXPECT_THAT(drifter.transform().position(), Near(from + Vector3(2 * dt, 0, 0), 1e-4f));
+    EXPECT_NEAR(std::abs(glm::dot(drifter.transform().rotation(), turn)), 1.0f, 1e-6f);
   }
 }
 
