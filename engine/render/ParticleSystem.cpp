@@ -227,17 +227,22 @@ void ParticleSystem::kill(size_t i) {
 
 void ParticleSystem::ageParticles(float dt) {
   State& s = state_;
-  float* age = s.age.data();
-  const float* lifetime = s.lifetime.data();
+  float* const age = s.age.data();
+  const float* const lifetime = s.lifetime.data();
   size_t n = s.age.size();
-  for (size_t i = 0; i < n;) {
+  // Most frames nobody dies: one loop ages them all. After a death the rest go on from there.
+  size_t i = 0;
+  for (; i < n; ++i) {
     age[i] += dt;
-    if (age[i] >= lifetime[i]) {
-      kill(i);  // the last one moves here and is aged next; the arrays only shrink
-      --n;
-      continue;
+    if (age[i] >= lifetime[i]) break;
+  }
+  while (i < n) {  // i is aged and dead; those after it are not aged yet
+    kill(i);       // the last one moves here and is aged next; the arrays only shrink
+    --n;
+    for (; i < n; ++i) {
+      age[i] += dt;
+      if (age[i] >= lifetime[i]) break;
     }
-    ++i;
   }
 }
 
