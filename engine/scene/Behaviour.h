@@ -19,8 +19,8 @@ namespace orb {
 
 class Behaviour : public Component {
  public:
-  Behaviour() = default;
-  Behaviour(const Behaviour& other) : Component(other) {}
+  Behaviour() { behaviour_ = true; }
+  Behaviour(const Behaviour& other) : Component(other) { behaviour_ = true; }
 
   // The per-frame defaults do nothing: the first call of one marks this behaviour as without it,
   // and the scene does not call it again (most behaviours use one of the three). An override
@@ -55,5 +55,9 @@ class Behaviour : public Component {
   std::uint64_t wakeSeq_ = 0;
   std::vector<RoutineHandle> memberRoutines_;  // routines that are member functions of this
 };
+
+inline Behaviour* asBehaviour(Component* c) {
+  return c && c->behaviour_ ? static_cast<Behaviour*>(c) : nullptr;
+}
 
 }  // namespace orb

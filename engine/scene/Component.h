@@ -21,6 +21,7 @@
 
 namespace orb {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -51,16 +52,20 @@ class Component {
   virtual void onDestroy() {}
 
  private:
+  friend class Behaviour;
   friend class GameObject;
   friend class Scene;
+  friend Behaviour* asBehaviour(Component* c);
   GameObject* owner_ = nullptr;
   ComponentId id_{};
   bool activated_ = false;  // onActivate called and not yet undone
   bool destroying_ = false;
   bool ownerDying_ = false;  // its object is being destroyed (kept here: no look at the object)
+  bool behaviour_ = false;   // it is a Behaviour (set by Behaviour's constructors)
 };
 
-class Behaviour;
+// The component as a Behaviour, or null.
+Behaviour* asBehaviour(Component* c);
 
 namespace detail {
 

@@ -84,7 +84,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     comp.activated_ = true;
     comp.onActivate();
     // A behaviour added to a live object wakes at once, like one that arrives by activation.
-    if (dynamic_cast<Behaviour*>(&comp)) scene_->wake(*this);
+    if (asBehaviour(&comp)) scene_->wake(*this);
   }
 }
 
@@ -104,7 +104,7 @@ RoutineHandle GameObject::startRoutine(Routine routine) {
   };
   prune(routines_);
   routines_.push_back(handle);
-  if (auto* owner = dynamic_cast<Behaviour*>(scene_->resolve(member))) {
+  if (auto* owner = asBehaviour(scene_->resolve(member))) {
     prune(owner->memberRoutines_);
     owner->memberRoutines_.push_back(handle);
   }

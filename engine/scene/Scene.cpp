@@ -214,13 +214,14 @@ void Scene::refreshActive(GameObject& root) {
 
 void Scene::wake(GameObject& o) {
   for (size_t i = 0; i < o.components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+    auto* b = asBehaviour(o.components_[i].get());
     if (!b || b->awoken_ || b->destroying_) continue;
     b->awoken_ = true;
     b->wakeSeq_ = ++wakeSeq_;
-    const Entry e{b->id(), b->executionOrder(), b->wakeSeq_, false, b->lateUpdateOnlyLooks()};
-    for (RunList& run : runs_)
-      run.entries.push_back(e);
+    const Entry e{b->id(), b->executionOrder(), b->wakeSeq_, false};
+    runs_[kFixed].entries.push_back(e);
+    runs_[kUpdate].entries.push_back(e);
+    runs_[b->lateUpdateOnlyLooks() ? kLooks : kLate].entries.push_back(e);
     pendingStart_.push_back(e);
     pendingDirty_ = true;
     b->Awake();
@@ -289,7 +290,7 @@ GameObject& Scene::instantiate(const GameObject& original, GameObject& parent) {
 
 // A behaviour's member routines end with it: they would run on a freed object.
 void Scene::stopMemberRoutines(Component& c) {
-  auto* b = dynamic_cast<Behaviour*>(&c);
+  auto* b = asBehaviour(&c);
   if (!b) return;
   for (RoutineHandle h : b->memberRoutines_)
     scheduler_.stop(h);
@@ -474,42 +475,66 @@ void Scene::sortIfNeeded(RunList& run) {
 }
 
 template <class Fn>
-void Scene::forEachRunnable(RunList& run, std::uint8_t idleBit, bool skipLooks, Fn&& fn) {
-  sortIfNeeded(run);
-  std::vector<Entry>& list = run.entries;
-  const size_t n = list.size();  // behaviours woken during the pass start next time
-  size_t dropped = 0;
-  for (size_t i = 0; i < n; ++i) {
+void Scene::forEachRunnable(RunList& run, RunList* also, std::uint8_t idleBit, Fn&& fn) {
+  RunList* lists[2] = {&run, also};
+  size_t n[2] = {0, 0}, dropped[2] = {0, 0};
+  for (int k = 0; k < 2; ++k) {
+    if (!lists[k]) continue;
+    sortIfNeeded(*lists[k]);
+    n[k] = lists[k]->entries.size();  // behaviours woken during the pass start next time
+  }
+  auto visit = [&](int k, size_t i) {
+    std::vector<Entry>& list = lists[k]->entries;
     const ComponentId id = list[i].id;
-    if (skipLooks && list[i].onlyLooks) {
-      // Not even looked at; only a freed one is let go.
-      if (components_[id.index].gen != id.gen) {
-        list[i].drop = true;
-        ++dropped;
-      }
-      continue;
-    }
     auto* b = static_cast<Behaviour*>(resolve(id));
     if (!b) {  // destroyed: it never comes back
       list[i].drop = true;
-      ++dropped;
-      continue;
+      ++dropped[k];
+      return;
     }
-    if (!b->started_ || !b->enabled || !b->owner_->activeInHierarchy_) continue;
+    if (!b->started_ || !b->enabled || !b->owner_->activeInHierarchy_) return;
     fn(*b);
     // Looked up again: the hook may have destroyed it at once, or woken behaviours (the list and
     // the slots may have grown).
-    if (id.index >= components_.size()) continue;
+    if (id.index >= components_.size()) return;
     const ComponentSlot& slot = components_[id.index];
     if (slot.gen == id.gen && slot.component &&
         (static_cast<Behaviour*>(slot.component)->idle_ & idleBit)) {
       list[i].drop = true;
-      ++dropped;
+      ++dropped[k];
+    }
+  };
+  size_t i = 0, j = 0;
+  if (!also) {
+    for (; i < n[0]; ++i)
+      visit(0, i);
+  } else {
+    while (i < n[0] || j < n[1]) {
+      const bool first = j == n[1] || (i < n[0] && entryBefore(run.entries[i], also->entries[j]));
+      if (first) {
+        visit(0, i++);
+      } else {
+        visit(1, j++);
+      }
     }
   }
-  if (dropped == 0) return;
-  std::erase_if(list, [](const Entry& e) { return e.drop; });
-  run.sorted = n - dropped;
+  for (int k = 0; k < 2; ++k) {
+    if (dropped[k] == 0) continue;
+    std::erase_if(lists[k]->entries, [](const Entry& e) { return e.drop; });
+    lists[k]->sorted = n[k] - dropped[k];
+  }
+}
+
+// Lets freed behaviours go from a list no pass visits, keeping the order of the rest.
+void Scene::dropFreed(RunList& run) {
+  size_t keptSorted = 0, index = 0;
+  std::erase_if(run.entries, [&](const Entry& e) {
+    const bool freed = components_[e.id.index].gen != e.id.gen;
+    if (!freed && index < run.sorted) ++keptSorted;
+    ++index;
+    return freed;
+  });
+  run.sorted = keptSorted;
 }
 
 void Scene::flushStarts() {
@@ -535,17 +560,30 @@ void Scene::flushStarts() {
 }
 
 void Scene::fixedUpdate() {
-  forEachRunnable(runs_[kFixed], Behaviour::kIdleFixed, false,
+  forEachRunnable(runs_[kFixed], nullptr, Behaviour::kIdleFixed,
                   [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void Scene::update() {
-  forEachRunnable(runs_[kUpdate], Behaviour::kIdleUpdate, false, [](Behaviour& b) { b.Update(); });
+  forEachRunnable(runs_[kUpdate], nullptr, Behaviour::kIdleUpdate,
+                  [](Behaviour& b) { b.Update(); });
 }
 
 void Scene::lateUpdate() {
-  forEachRunnable(runs_[kLate], Behaviour::kIdleLate, !drawing_,
+  RunList& looks = runs_[kLooks];
+  if (drawing_) {
+    forEachRunnable(runs_[kLate], &looks, Behaviour::kIdleLate,
+                    [](Behaviour& b) { b.LateUpdate(); });
+    looksKept_ = looks.entries.size();
+    return;
+  }
+  forEachRunnable(runs_[kLate], nullptr, Behaviour::kIdleLate,
                   [](Behaviour& b) { b.LateUpdate(); });
+  // Not visited while nothing draws; the freed ones are let go now and then, not every frame.
+  if (looks.entries.size() > 2 * looksKept_ + 256) {
+    dropFreed(looks);
+    looksKept_ = looks.entries.size();
+  }
 }
 
 void Scene::dispatchContact(GameObject& receiver, GameObject& other) {
@@ -556,7 +594,7 @@ void Scene::dispatchContact(GameObject& receiver, GameObject& other) {
     GameObject* r = resolve(self);
     GameObject* o = resolve(them);
     if (!r || !o || !r->activeInHierarchy_ || i >= r->components_.size()) return;
-    auto* b = dynamic_cast<Behaviour*>(r->components_[i].get());
+    auto* b = asBehaviour(r->components_[i].get());
     if (b && b->awoken_ && b->enabled && b->alive()) b->OnContact(*o);
   }
 }

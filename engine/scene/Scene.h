@@ -128,8 +128,7 @@ class Scene {
     ComponentId id;
     int order;
     std::uint64_t seq;
-    bool drop = false;       // leaves its run list after this pass
-    bool onlyLooks = false;  // Behaviour::lateUpdateOnlyLooks
+    bool drop = false;  // leaves its run list after this pass
   };
   // The behaviours one per-frame hook is called on, in run order. A behaviour leaves a list for
   // good once it is gone or shows that it leaves that hook to the default: the passes then visit
@@ -139,7 +138,9 @@ class Scene {
     std::vector<Entry> entries;
     size_t sorted = 0;
   };
-  enum Hook { kFixed, kUpdate, kLate, kHooks };
+  // LateUpdates that only change looks (Behaviour::lateUpdateOnlyLooks) have their own list, left
+  // alone while nothing draws; while drawing, the two late lists run as one, in run order.
+  enum Hook { kFixed, kUpdate, kLate, kLooks, kHooks };
 
   GameObject& newObject(std::string name, bool isTemplate);
   void registerComponent(Component& c);
@@ -157,8 +158,10 @@ class Scene {
   void freeComponent(GameObject& owner, Component& c, bool callHooks);
   void clearScene();
   static void sortIfNeeded(RunList& run);
+  // Calls fn on the runnable behaviours of `run`, merged in run order with those of `also`.
   template <class Fn>
-  void forEachRunnable(RunList& run, std::uint8_t idleBit, bool skipLooks, Fn&& fn);
+  void forEachRunnable(RunList& run, RunList* also, std::uint8_t idleBit, Fn&& fn);
+  void dropFreed(RunList& run);
 
   std::vector<ObjectSlot> objects_;
   std::vector<std::uint32_t> freeObjects_;
@@ -174,6 +177,7 @@ class Scene {
   std::vector<Entry> pendingStart_;  // woken, Start not yet run
   bool pendingDirty_ = false;
   bool drawing_ = true;
+  size_t looksKept_ = 0;  // the looks list's length after it last let freed ones go
   std::uint64_t wakeSeq_ = 0;
 
   std::vector<ObjectId> pendingDestroy_;

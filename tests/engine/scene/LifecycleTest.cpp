@@ -135,20 +135,34 @@ class LookRecorder : public Recorder {
   bool lateUpdateOnlyLooks() const override { return true; }
 };
 
+// While drawing, LateUpdates that only look run in their place among the others (by order, then
+// by waking); while nothing draws they wait, and one destroyed meanwhile never comes back.
 TEST_F(LifecycleTest, LateUpdatesThatOnlyLookWaitWhileNothingDraws) {
   scene.create("Look").add<LookRecorder>(&journal);
   scene.create("Game").add<Recorder>(&journal);
+  scene.create("LookLast").add<LookRecorder>(&journal, 4);
+  scene.create("GameFirst").add<Recorder>(&journal, -3);
   frames(1, 0.02f);
   journal.clear();
   scene.setDrawing(false);
+  GameObject& gone = scene.create("Gone");
+  gone.add<LookRecorder>(&journal, -9);
   frames(1, 0.02f);
-  EXPECT_EQ(journal,
-            (Journal{"Fixed Look", "Fixed Game", "Update Look", "Update Game", "Late Game"}));
+  auto late = [this] {
+    Journal out;
+    for (const std::string& line : journal)
+      if (line.rfind("Late ", 0) == 0) out.push_back(line);
+    return out;
+  };
+  EXPECT_EQ(late(), (Journal{"Late GameFirst", "Late Game"}));
+  scene.destroy(gone);
+  scene.create("LookNew").add<LookRecorder>(&journal, 1);
+  frames(1, 0.02f);
   journal.clear();
   scene.setDrawing(true);
   frames(1, 0.02f);
-  EXPECT_EQ(journal, (Journal{"Fixed Look", "Fixed Game", "Update Look", "Update Game", "Late Look",
-                              "Late Game"}));
+  EXPECT_EQ(late(),
+            (Journal{"Late GameFirst", "Late Look", "Late Game", "Late LookNew", "Late LookLast"}));
 }
 
 TEST_F(LifecycleTest, DisabledOrInactiveBehavioursGetNoCalls) {
