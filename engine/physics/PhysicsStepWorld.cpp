@@ -53,17 +53,16 @@ void pushFront(btDbvtProxy* item, btDbvtProxy*& list) {
   list = item;
 }
 
-// The leaf meets the bounds and contains them (btDbvt's Intersect, then Contain). Where it contains
-// them no lane is NaN, so the comparisons decide as Bullet's do.
+// The leaf meets the bounds and contains them (btDbvt's Intersect, then Contain), the three axes at
+// once. Where it contains them no lane is NaN, so the comparisons decide as Bullet's do.
 bool inside(const btDbvtVolume& leaf, const btVector3& min, const btVector3& max) {
-  const btVector3& lmin = leaf.Mins();
-  const btVector3& lmax = leaf.Maxs();
-  for (int k = 0; k < 3; ++k) {
-    if (!(lmin[k] <= min[k] && lmax[k] >= max[k] && lmin[k] <= max[k] && lmax[k] >= min[k])) {
-      return false;
-    }
-  }
-  return true;
+  using Floats = float __attribute__((vector_size(16), aligned(4), may_alias));
+  const Floats lmin = *reinterpret_cast<const Floats*>(&leaf.Mins());
+  const Floats lmax = *reinterpret_cast<const Floats*>(&leaf.Maxs());
+  const Floats bmin = *reinterpret_cast<const Floats*>(&min);
+  const Floats bmax = *reinterpret_cast<const Floats*>(&max);
+  const auto ok = (lmin <= bmin) & (lmax >= bmax) & (lmin <= bmax) & (lmax >= bmin);
+  return (ok[0] & ok[1] & ok[2]) != 0;  // the fourth lane is no axis
 }
 
 // A shape's own bounds at a pose, as its getAabb works them out (the same float operations in the
