@@ -115,9 +115,8 @@ TEST_F(ContactTest, TwoKinematicBodiesTouch) {
 // A collider that code has moved already is not looked at afresh on every move: a new scale or a
 // new parent above it must still reach its shape and its owner.
 TEST_F(ContactTest, AMovingColliderTakesItsParentsNewScaleAndItsNewBody) {
-  GameObject& holder = at("Holder", {0, 0, 0});
-  GameObject& wall = scene.create("Wall", holder);
-  wall.add<BoxCollider>(Vector3(1));
+  GameObject& wall = heldWall();
+  GameObject& holder = *wall.parent();
   GameObject& probe = ball("Probe", {1.5f, 0, 0});
   listen(probe);
   steps(1);
@@ -157,13 +156,10 @@ void PrintTo(const ScaleCase& c, std::ostream* os) {
 
 class ScaleTest : public PhysicsTest, public ::testing::WithParamInterface<ScaleCase> {};
 
-// A unit box at the origin (faces at +-0.5 times the holder's scale) and a sphere of radius 0.5
-// times its own scale.
+// The held wall and a sphere of radius 0.5 times its own scale.
 TEST_P(ScaleTest, WorldScaleDecidesWhereContactBegins) {
   const ScaleCase& c = GetParam();
-  GameObject& holder = at("Holder", {0, 0, 0});
-  GameObject& wall = scene.create("Wall", holder);
-  wall.add<BoxCollider>(Vector3(1));
+  GameObject& holder = *heldWall().parent();
   GameObject& probe = ball("Probe", {5, 0, 0});
   listen(probe);
   steps(2);

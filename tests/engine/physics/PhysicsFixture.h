@@ -64,6 +64,13 @@ class PhysicsTest : public EngineTest {
     o.add<SphereCollider>(radius);
     return o;
   }
+  // A unit box "Wall" below a "Holder" at the origin (scaling the holder scales the wall's faces,
+  // at +-0.5 times its scale); returns the wall.
+  GameObject& heldWall() {
+    GameObject& wall = scene.create("Wall", at("Holder", {0, 0, 0}));
+    wall.add<BoxCollider>(Vector3(1));
+    return wall;
+  }
   ContactLog& listen(GameObject& o) { return o.add<ContactLog>(&journal); }
   Rigidbody& body(GameObject& o) { return *o.get<Rigidbody>(); }
 
