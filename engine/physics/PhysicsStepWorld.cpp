@@ -245,4 +245,94 @@ void StepWorld::createPredictiveContacts(btScalar timeStep) {
     m_nonStaticRigidBodies[i]->setHitFraction(1.f);
 }
 
+namespace {
+
+// btRigidBody::computeGyroscopicImpulseImplicit_Body reads the body's inertia, spin and turn alone:
+// while they and the step stand bit for bit (a body that does not spin), so does its result.
+btVector3 gyroscopicImpulse(const btRigidBody& body, btScalar timeStep, Recall& r) {
+  if (!r.gyroKnown || !sameBits(timeStep, r.gyroStep) ||
+      !none(differ(body.getInvInertiaDiagLocal(), r.gyroInertia) |
+            differ(body.getAngularVelocity(), r.gyroSpin) |
+            differ(body.getWorldTransform().getBasis(), r.gyroBasis))) {
+    r.gyroImpulse = body.computeGyroscopicImpulseImplicit_Body(timeStep);
+    r.gyroKnown = true;
+    r.gyroStep = timeStep;
+    r.gyroInertia = body.getInvInertiaDiagLocal();
+    r.gyroSpin = body.getAngularVelocity();
+    r.gyroBasis = body.getWorldTransform().getBasis();
+  }
+  return r.gyroImpulse;
+}
+
+// What Bullet's solver does to a dynamic body with nothing to solve, step by step and with the same
+// float operations: initSolverBody takes its velocities and the impulses of the step's force and
+// torque, convertBodies adds the gyroscopic impulse, and writeBackBodies adds the (zero) velocity
+// changes, then the impulses, and (splitting impulses) puts back the pose it took, unmoved.
+void stepAlone(btRigidBody& body, Recall& recall, const btContactSolverInfo& info) {
+  const btScalar timeStep = info.m_timeStep;
+  const btVector3 force = body.getTotalForce() * body.getInvMass() * timeStep;
+  btVector3 torque = body.getTotalTorque() * body.getInvInertiaTensorWorld() * timeStep;
+  if (body.getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) {
+    torque += gyroscopicImpulse(body, timeStep, recall);
+  }
+  const btVector3 unchanged(0, 0, 0);
+  btVector3 linear = body.getLinearVelocity();
+  btVector3 angular = body.getAngularVelocity();
+  linear += unchanged;  // turns a -0 into +0, as the solver's write back does
+  angular += unchanged;
+  body.setLinearVelocity(linear + force);
+  body.setAngularVelocity(angular + torque);
+  if (info.m_splitImpulse) body.setWorldTransform(btTransform(body.getWorldTransform()));
+  body.setCompanionId(-1);
+}
+
+// A body the solver may take on its own: an entry's dynamic body with no gyroscopic term but the
+// implicit one, and no contact in the group.
+bool standsAlone(const btCollisionObject& o, std::uint64_t group) {
+  const btRigidBody* body = btRigidBody::upcast(&o);
+  const auto* e = static_cast<const Entry*>(o.getUserPointer());
+  return body && e && e->contactGroup != group && body->getInvMass() != 0 &&
+         !(body->getFlags() &
+           (BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD));
+}
+
+void markContact(const btCollisionObject* o, std::uint64_t group) {
+  if (auto* e = static_cast<Entry*>(o->getUserPointer())) e->contactGroup = group;
+}
+
+}  // namespace
+
+btScalar Solver::solveGroup(btCollisionObject** bodies, int numBodies,
+                            btPersistentManifold** manifolds, int numManifolds,
+                            btTypedConstraint** constraints, int numConstraints,
+                            const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                            btDispatcher* dispatcher) {
+  // Joints tie bodies together in ways this does not follow: Bullet solves such a group whole.
+  if (numConstraints > 0) {
+    return btSequentialImpulseConstraintSolver::solveGroup(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer,
+        dispatcher);
+  }
+  ++group_;
+  for (int i = 0; i < numManifolds; i++) {
+    markContact(manifolds[i]->getBody0(), group_);
+    markContact(manifolds[i]->getBody1(), group_);
+  }
+  // The island manager hands each body over once. A body's solver data is its own and the contacts
+  // reach theirs by index, so solving the others without it gives them the same bits.
+  rest_.clear();
+  for (int i = 0; i < numBodies; i++) {
+    btCollisionObject* o = bodies[i];
+    if (standsAlone(*o, group_)) {
+      stepAlone(*btRigidBody::upcast(o), static_cast<Entry*>(o->getUserPointer())->recall, info);
+    } else {
+      rest_.push_back(o);
+    }
+  }
+  if (rest_.empty() && numManifolds == 0) return 0;
+  return btSequentialImpulseConstraintSolver::solveGroup(
+      rest_.data(), static_cast<int>(rest_.size()), manifolds, numManifolds, constraints,
+      numConstraints, info, debugDrawer, dispatcher);
+}
+
 }  // namespace orb::physics

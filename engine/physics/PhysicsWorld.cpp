@@ -48,7 +48,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(&o) {
   dispatcher = std::make_unique<physics::PairDispatcher>(config.get());
   pairs = std::make_unique<physics::PairCache>();
   broadphase = std::make_unique<btDbvtBroadphase>(pairs.get());
-  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  solver = std::make_unique<physics::Solver>();
   world = std::make_unique<physics::StepWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                config.get());
   world->setGravity(physics::toBt(gravity));

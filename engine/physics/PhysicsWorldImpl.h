@@ -75,6 +75,13 @@ struct Recall {
   btTransform savedPose = btTransform::getIdentity();
   btVector3 savedLinear{0, 0, 0};
   btVector3 savedAngular{0, 0, 0};
+  // a dynamic body's gyroscopic impulse, and the step, inertia, spin and turn it was worked out for
+  bool gyroKnown = false;
+  btScalar gyroStep = 0;
+  btVector3 gyroInertia{0, 0, 0};
+  btVector3 gyroSpin{0, 0, 0};
+  btMatrix3x3 gyroBasis = btMatrix3x3::getIdentity();
+  btVector3 gyroImpulse{0, 0, 0};
 };
 
 struct Entry {
@@ -109,9 +116,10 @@ struct Entry {
   Quaternion parentTurnBack{1.0f, 0.0f, 0.0f, 0.0f};  // the inverse of its world rotation
   std::uint64_t parentKey = 0;
   std::uint64_t parentVersion = 0;
-  int pairs = 0;              // broadphase pairs its proxy is in (PairCache keeps it)
-  std::size_t bodyIndex = 0;  // position in Impl::bodies
-  std::uint32_t index = 0;    // position in Impl::entries and Impl::watches
+  int pairs = 0;                   // broadphase pairs its proxy is in (PairCache keeps it)
+  std::uint64_t contactGroup = 0;  // the last solver group with a contact of its (Solver keeps it)
+  std::size_t bodyIndex = 0;       // position in Impl::bodies
+  std::uint32_t index = 0;         // position in Impl::entries and Impl::watches
   Recall recall;
 
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(co.get()); }
@@ -178,6 +186,22 @@ class StepWorld : public btDiscreteDynamicsWorld {
   btDbvtBroadphase* dbvt_;
 };
 
+// Bullet's sequential impulse solver. A dynamic body that no contact of the group touches has
+// nothing to solve: Bullet sets it up, runs the iterations past it and writes back its velocities
+// plus the step's forces and gyroscopic impulse. Such bodies (most bodies, most steps) get exactly
+// those operations here, without a solver body; the rest of the group goes to Bullet's own solver.
+class Solver : public btSequentialImpulseConstraintSolver {
+ public:
+  btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                      int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                      const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                      btDispatcher* dispatcher) override;
+
+ private:
+  std::uint64_t group_ = 0;               // groups solved so far
+  std::vector<btCollisionObject*> rest_;  // scratch: the bodies left to Bullet
+};
+
 // Pairs whose contacts nothing takes: neither side is a dynamic body (which Bullet would push) and
 // no behaviour hears either side's contacts (GameObject::hearsContacts). Such a pair stays in the
 // broadphase and Bullet makes its contact manifold on the first visit as always, so the pairs and
@@ -234,7 +258,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<physics::PairCache> pairs;  // the broadphase's, which outlives it
   std::unique_ptr<btDbvtBroadphase> broadphase;
-  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<physics::Solver> solver;
   std::unique_ptr<physics::StepWorld> world;
   physics::OwnerFilter filter;
   btEmptyShape emptyShape;
