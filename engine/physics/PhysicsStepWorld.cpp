@@ -90,6 +90,31 @@ void shapeBounds(const btCollisionShape& shape, const btTransform& t, btVector3&
   }
 }
 
+// btRigidBody::predictIntegratedTransform: the origin moved by the velocity over the step, and the
+// turn that the spin over the step gives, which depends on the turn, the spin and the step alone;
+// while they stand bit for bit (a body that does not spin) the turn worked out last is taken.
+void predict(btRigidBody& body, btScalar timeStep, btTransform& next) {
+  auto* e = static_cast<Entry*>(body.getUserPointer());
+  if (!e) {
+    body.predictIntegratedTransform(timeStep, next);
+    return;
+  }
+  Recall& r = e->recall;
+  const btTransform& now = body.getWorldTransform();
+  if (r.turnKnown && sameBits(timeStep, r.turnStep) &&
+      none(differ(now.getBasis(), r.turnFrom) | differ(body.getAngularVelocity(), r.turnSpin))) {
+    next.setOrigin(now.getOrigin() + body.getLinearVelocity() * timeStep);
+    next.setBasis(r.turnTo);
+    return;
+  }
+  body.predictIntegratedTransform(timeStep, next);
+  r.turnKnown = true;
+  r.turnStep = timeStep;
+  r.turnSpin = body.getAngularVelocity();
+  r.turnFrom = now.getBasis();
+  r.turnTo = next.getBasis();
+}
+
 }  // namespace
 
 // The bounds btCollisionWorld::updateSingleAabb gives the object, with the same float operations
@@ -223,26 +248,47 @@ void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
     } else {
       body->applyDamping(timeStep);
     }
-    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    predict(*body, timeStep, body->getInterpolationWorldTransform());
   }
+}
+
+bool StepWorld::swept() const {
+  if (!getDispatchInfo().m_useContinuous) return false;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) return true;
+  }
+  return false;
 }
 
 void StepWorld::createPredictiveContacts(btScalar timeStep) {
   // Bullet predicts every awake dynamic body's pose to see whether it moves far enough to be swept,
   // which only a body with a motion threshold can be; without one the pass only resets the hit
   // fractions.
-  bool swept = false;
-  if (getDispatchInfo().m_useContinuous) {
-    for (int i = 0; i < m_nonStaticRigidBodies.size() && !swept; i++)
-      swept = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0;
-  }
-  if (swept) {
+  if (swept()) {
     btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
     return;
   }
   releasePredictiveContacts();
   for (int i = 0; i < m_nonStaticRigidBodies.size(); i++)
     m_nonStaticRigidBodies[i]->setHitFraction(1.f);
+}
+
+void StepWorld::integrateTransforms(btScalar timeStep) {
+  // Bullet's pass over the awake dynamic bodies
+  // (btDiscreteDynamicsWorld::integrateTransformsInternal): each moves to its predicted pose; only
+  // a swept body might be stopped short on the way.
+  if (swept() || m_applySpeculativeContactRestitution) {
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    return;
+  }
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    body->setHitFraction(1.f);
+    if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+    btTransform next;
+    predict(*body, timeStep, next);
+    body->proceedToTransform(next);
+  }
 }
 
 namespace {

@@ -82,6 +82,12 @@ struct Recall {
   btVector3 gyroSpin{0, 0, 0};
   btMatrix3x3 gyroBasis = btMatrix3x3::getIdentity();
   btVector3 gyroImpulse{0, 0, 0};
+  // a dynamic body's next turn, and the step, spin and turn it was worked out from
+  bool turnKnown = false;
+  btScalar turnStep = 0;
+  btVector3 turnSpin{0, 0, 0};
+  btMatrix3x3 turnFrom = btMatrix3x3::getIdentity();
+  btMatrix3x3 turnTo = btMatrix3x3::getIdentity();
 };
 
 struct Entry {
@@ -155,7 +161,8 @@ struct OwnerFilter : btOverlapFilterCallback {
 // unmoved object's bounds are not computed again, bounds that stay inside their broadphase leaf are
 // stored without a call into the broadphase, and an unmoved kinematic body's velocities are not
 // derived again, wherever doing so gives exactly what Bullet's own code would; without swept
-// (continuous) bodies no body's next pose is worked out in advance for nothing. Everything else
+// (continuous) bodies no body's next pose is worked out in advance for nothing, and a body's next
+// turn is not worked out again while its turn, spin and the step stand. Everything else
 // (the broadphase's bookkeeping of who was updated when, the order of objects, pairs and contacts)
 // stays as Bullet's own passes leave it, so a run steps to the same bits.
 class StepWorld : public btDiscreteDynamicsWorld {
@@ -170,6 +177,7 @@ class StepWorld : public btDiscreteDynamicsWorld {
   void saveKinematicState(btScalar timeStep) override;
   void predictUnconstraintMotion(btScalar timeStep) override;
   void createPredictiveContacts(btScalar timeStep) override;
+  void integrateTransforms(btScalar timeStep) override;
 
  private:
   // (1 - damping) ^ step for the last damping and step asked for (bit for bit)
@@ -183,6 +191,7 @@ class StepWorld : public btDiscreteDynamicsWorld {
   Power linearDamping_;
   Power angularDamping_;
   void boundsOf(const btCollisionObject& o, btVector3& min, btVector3& max) const;
+  bool swept() const;  // some body may move far enough in a step to be swept
   btDbvtBroadphase* dbvt_;
 };
 

@@ -1,5 +1,6 @@
-// The world's solver steps bodies with no contact on its own: next to Bullet's own solver, the same
-// bodies under the same pushes must come out of every step with the same bits.
+// The world's own step passes (StepWorld, Solver) skip work that would give the same bits: beside
+// Bullet's own world and solver, the same bodies under the same pushes must come out of every step
+// with the same bits.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -20,9 +21,15 @@ bool sameBits(const T& a, const T& b) {
 // gyroscopic term): flying apart, spinning, falling onto the floor, and two that only Bullet's own
 // solver may take (no entry; an explicit gyroscopic term).
 struct Rig {
-  explicit Rig(std::unique_ptr<btConstraintSolver> s) : solver(std::move(s)) {
-    world =
-        std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver.get(), &config);
+  explicit Rig(bool ours) {
+    if (ours) {
+      solver = std::make_unique<physics::Solver>();
+      world = std::make_unique<physics::StepWorld>(&dispatcher, &broadphase, solver.get(), &config);
+    } else {
+      solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+      world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver.get(),
+                                                        &config);
+    }
     btTransform at = btTransform::getIdentity();
     floorBody = std::make_unique<btRigidBody>(0.0f, nullptr, &floor);
     floorBody->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(-20, -1, 0)));
@@ -65,9 +72,9 @@ struct Rig {
   std::vector<std::unique_ptr<btRigidBody>> bodies;
 };
 
-TEST(Solver, BodiesWithAndWithoutContactsStepToBulletsBits) {
-  Rig bullet(std::make_unique<btSequentialImpulseConstraintSolver>());
-  Rig ours(std::make_unique<physics::Solver>());
+TEST(StepWorld, BodiesWithAndWithoutContactsStepToBulletsBits) {
+  Rig bullet(false);
+  Rig ours(true);
   bool touched = false;
   for (int step = 0; step < 240; ++step) {
     // pushes and turns now and then, a new mass (so a new inertia) and a new step length mid-way
@@ -75,10 +82,11 @@ TEST(Solver, BodiesWithAndWithoutContactsStepToBulletsBits) {
     for (Rig* rig : {&bullet, &ours}) {
       if (step % 7 == 0) rig->bodies[0]->applyCentralForce(btVector3(3, 0, -1));
       if (step % 11 == 0) rig->bodies[1]->applyTorque(btVector3(0.5f, -2, 0));
-      // the first box is held in one turn by code, so its gyroscopic term may only follow its spin,
-      // the step and its inertia; it starts to spin mid-way
+      // the first box is held in a turn by code, turned on every tenth step, so its gyroscopic
+      // term and its next turn must follow its turn, spin, inertia and the step; it starts to
+      // spin mid-way
       btTransform held = rig->bodies[0]->getWorldTransform();
-      held.setRotation(btQuaternion(btVector3(0, 1, 1).normalized(), 0.7f));
+      held.setRotation(btQuaternion(btVector3(0, 1, 1).normalized(), 0.1f * float(step / 10)));
       rig->bodies[0]->setWorldTransform(held);
       if (step == 60) rig->bodies[0]->applyTorqueImpulse(btVector3(0, 0.2f, 0.1f));
       if (step == 150) {
