@@ -39,12 +39,18 @@ float Autopilot::worth(const GameObject& o, float meteorSize) {
 
 namespace {
 
-float worldRadius(const GameObject& o, const Collider& c) {
-  const ColliderGeometry g = c.geometry();
-  const Vector3 s = o.transform().lossyScale();
-  const float k = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+// The largest component of a world scale, by magnitude: what a collider's reach scales with.
+float largestScale(const Vector3& s) {
+  return std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+}
+
+float radiusOf(const ColliderGeometry& g, float k) {
   if (g.kind == ColliderGeometry::Kind::Box) return 0.5f * std::max(g.size.x, g.size.z) * k;
   return g.radius * k;
+}
+
+float worldRadius(const GameObject& o, const Collider& c) {
+  return radiusOf(c.geometry(), largestScale(o.transform().lossyScale()));
 }
 
 // The length of the paths judged, and whether something at `rel` that reaches `reach` past the
@@ -117,15 +123,36 @@ float Autopilot::chooseTurn(const std::vector<Sight>& seen, Vector2 position, fl
   return bestTurn;
 }
 
-void Autopilot::judge(const GameObject& o, const Eye& eye) {
+void Autopilot::judge(Tagged& t, const GameObject& o, const Eye& eye) {
   const std::string& tag = o.tag();
-  const Collider* collider = asCollider_.first(o);
-  if (!collider || !collider->enabled) return;
-  const Vector3 p = o.transform().position();
+  // The first live collider, as get<Collider>() finds it; where it sits stands while the object's
+  // components do.
+  const auto& components = o.components();
+  if (t.colliderAt == -2 || t.componentsSeen != o.componentsVersion()) {
+    t.colliderAt = -1;
+    for (size_t i = 0; i < components.size(); ++i) {
+      if (components[i]->alive() && asCollider_(components[i].get())) {
+        t.colliderAt = static_cast<int>(i);
+        break;
+      }
+    }
+    t.componentsSeen = o.componentsVersion();
+  }
+  if (t.colliderAt < 0) return;
+  const Collider* collider = asCollider_(components[static_cast<size_t>(t.colliderAt)].get());
+  if (!collider->enabled) return;
+  const Transform& transform = o.transform();
+  const Vector3 p = transform.position();
   const Vector2 at{p.x, p.z};
   const Vector2 d = at - eye.position;
   if (glm::dot(d, d) > settings_.sightRadius * settings_.sightRadius) return;
-  float radius = worldRadius(o, *collider);
+  // The world scale hangs only on the local scales and parents above: kept until they change.
+  if (!t.scaleKnown || t.shapeSeen != transform.shapeVersion()) {
+    t.scale = largestScale(transform.lossyScale());
+    t.shapeSeen = transform.shapeVersion();
+    t.scaleKnown = true;
+  }
+  float radius = radiusOf(collider->geometry(), t.scale);
   if (std::string_view(tag) == "BlackHole") radius *= 1.6f;    // its pull reaches past its core
   if (std::string_view(tag) == "MeteorEnemy") radius += 2.0f;  // it moves
   // Most of what is in sight is out of every path's reach, even with the margin kept from what
@@ -137,46 +164,102 @@ void Autopilot::judge(const GameObject& o, const Eye& eye) {
   seen_.push_back({at, radius, value});
 }
 
+void Autopilot::visit(const GameObject& o, const Node* prev) {
+  // Most objects are parts of something; the test is a length and one eight-byte compare.
+  const std::string& tag = o.tag();
+  if (tag.size() != 8 || std::memcmp(tag.data(), "Untagged", 8) != 0) tagged_.push_back({o.ref()});
+  const std::vector<GameObject*>& children = o.children();
+  if (children.empty()) return;
+  const std::uint32_t version = o.subtreeVersion();
+  const auto at = static_cast<std::uint32_t>(nodes_.size());
+  const auto taggedAt = static_cast<std::uint32_t>(tagged_.size());
+  if (prev && prev->version == version) {
+    // The same subtree as last time: its nodes and tagged objects, moved to where they go now.
+    const auto from = static_cast<std::uint32_t>(prev - prevNodes_.data());
+    nodes_.insert(nodes_.end(), prevNodes_.begin() + from, prevNodes_.begin() + prev->end);
+    for (size_t i = at; i < nodes_.size(); ++i) {
+      Node& n = nodes_[i];
+      n.tagged = n.tagged - prev->tagged + taggedAt;
+      n.taggedEnd = n.taggedEnd - prev->tagged + taggedAt;
+      n.end = n.end - from + at;
+    }
+    tagged_.insert(tagged_.end(), prevTagged_.begin() + prev->tagged,
+                   prevTagged_.begin() + prev->taggedEnd);
+    return;
+  }
+  nodes_.push_back({o.id(), version, taggedAt, 0, 0});
+  const std::uint32_t first = prev ? static_cast<std::uint32_t>(prev - prevNodes_.data()) + 1 : 0;
+  walk(children, first, prev ? prev->end : 0);
+  nodes_[at].taggedEnd = static_cast<std::uint32_t>(tagged_.size());
+  nodes_[at].end = static_cast<std::uint32_t>(nodes_.size());
+}
+
+void Autopilot::walk(const std::vector<GameObject*>& children, std::uint32_t prevFirst,
+                     std::uint32_t prevEnd) {
+  // The last walk's nodes of these children lie in [prevFirst, prevEnd) in the same order, less
+  // the ones gone and without the ones new; a few steps of search find a node past those.
+  constexpr int kSearch = 8;
+  std::uint32_t cursor = prevFirst;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    const GameObject& c = **it;
+    if (!c.alive() || !c.activeSelf()) continue;
+    const Node* prev = nullptr;
+    if (!c.children().empty()) {
+      std::uint32_t i = cursor;
+      for (int step = 0; step < kSearch && i < prevEnd; ++step, i = prevNodes_[i].end) {
+        if (prevNodes_[i].id == c.id()) {
+          prev = &prevNodes_[i];
+          cursor = prev->end;
+          break;
+        }
+      }
+    }
+    visit(c, prev);
+  }
+}
+
+void Autopilot::compact() {
+  // remap_[i]: how many kept objects come before entry i.
+  remap_.resize(tagged_.size() + 1);
+  std::uint32_t kept = 0;
+  for (size_t i = 0; i < tagged_.size(); ++i) {
+    remap_[i] = kept;
+    if (tagged_[i].object.get()) tagged_[kept++] = tagged_[i];
+  }
+  remap_[tagged_.size()] = kept;
+  if (kept == tagged_.size()) return;
+  tagged_.resize(kept);
+  for (Node& n : nodes_) {
+    n.tagged = remap_[n.tagged];
+    n.taggedEnd = remap_[n.taggedEnd];
+  }
+}
+
 const std::vector<Autopilot::Sight>& Autopilot::look(Engine& engine, const Eye& eye) {
-  seen_.clear();  // kept between looks, as the walk's stack
-  const std::uint64_t version = engine.scene.structureVersion();
-  if (version != taggedAt_ && engine.scene.treeVersion() == taggedTree_) {
-    std::erase_if(tagged_, [](const Ref<GameObject>& r) {
-      const GameObject* o = r.get();
-      return !o || !o->alive();
-    });
+  seen_.clear();
+  const Scene& scene = engine.scene;
+  if (&scene != walkedScene_) {
+    // Another scene's objects may share ids and versions with this one's.
+    nodes_.clear();
+    tagged_.clear();
+    taggedTree_ = 0;
+    walkedScene_ = &scene;
+  }
+  const std::uint64_t version = scene.structureVersion();
+  if (scene.treeVersion() != taggedTree_) {
+    std::swap(tagged_, prevTagged_);
+    std::swap(nodes_, prevNodes_);
+    tagged_.clear();
+    nodes_.clear();
+    walk(scene.roots(), 0, static_cast<std::uint32_t>(prevNodes_.size()));
+    taggedTree_ = scene.treeVersion();
+    taggedAt_ = version;
+  } else if (version != taggedAt_) {
+    compact();
     taggedAt_ = version;
   }
-  if (version == taggedAt_) {
-    for (const Ref<GameObject>& r : tagged_) {
-      if (const GameObject* o = r.get()) judge(*o, eye);
-    }
-    return seen_;
-  }
-  tagged_.clear();
-  taggedAt_ = version;
-  taggedTree_ = engine.scene.treeVersion();
-  // Depth first, an object before its children, roots and children last first; a dead or
-  // inactive object hides its subtree. Each level of the stack holds the children still to see.
-  std::vector<Pending>& stack = walk_;
-  const std::vector<GameObject*>& roots = engine.scene.roots();
-  stack.assign(1, {roots.data(), roots.data() + roots.size()});
-  while (!stack.empty()) {
-    Pending& level = stack.back();
-    if (level.next == level.first) {
-      stack.pop_back();
-      continue;
-    }
-    const GameObject& o = **--level.next;
-    if (!o.alive() || !o.activeSelf()) continue;
-    // Most objects are parts of something; the test is a length and one eight-byte compare.
-    const std::string& tag = o.tag();
-    if (tag.size() != 8 || std::memcmp(tag.data(), "Untagged", 8) != 0) {
-      tagged_.push_back(o.ref());
-      judge(o, eye);
-    }
-    const std::vector<GameObject*>& children = o.children();
-    if (!children.empty()) stack.push_back({children.data(), children.data() + children.size()});
+  for (Tagged& t : tagged_) {
+    if (const GameObject* o = t.object.get()) judge(t, *o, eye);
   }
   return seen_;
 }

@@ -20,6 +20,7 @@
 namespace orb {
 class Collider;
 class GameObject;
+class Scene;
 }  // namespace orb
 
 namespace orb::content {
@@ -55,20 +56,44 @@ class Autopilot : public Agent {
   static float worth(const GameObject& body, float meteorSize);
   static constexpr float kKills = -100.0f;
 
+  // What it sees, in the order of a depth-first walk of the scene (last root and last child
+  // first): chooseTurn sums in that order. Bodies no path of that length could touch (whatever
+  // their worth) are left out; chooseTurn would leave them out too.
+  struct Eye {
+    Vector2 position;  // world x, z
+    float ownSize, ownRadius, pathLength;
+  };
+  const std::vector<Sight>& look(Engine& engine, const Eye& eye);
+
  private:
   void menus(Engine& engine, const std::string& screen, DrivenInput& hands);
   bool pressIfShown(Engine& engine, const char* name, DrivenInput& hands);
   void fly(Engine& engine, DrivenInput& hands);
-  // What it sees, in the order of a depth-first walk of the scene (last root and last child
-  // first): chooseTurn sums in that order.
-  // Bodies no path of that length could touch (whatever their worth) are left out; chooseTurn would
-  // leave them out too.
-  struct Eye {
-    Vector2 position;
-    float ownSize, ownRadius, pathLength;
+  // A tagged object the walk met, with what judging it found that stays until the object's
+  // components or the shape of the chain above it change.
+  struct Tagged {
+    Ref<GameObject> object;
+    std::uint32_t componentsSeen = 0, shapeSeen = 0;
+    int colliderAt = -2;  // index in components() of its first live collider; -1 none, -2 unknown
+    bool scaleKnown = false;
+    float scale = 0.0f;  // the largest component of its world scale, by magnitude
   };
-  const std::vector<Sight>& look(Engine& engine, const Eye& eye);
-  void judge(const GameObject& o, const Eye& eye);
+  void judge(Tagged& tagged, const GameObject& o, const Eye& eye);
+  // The walk: depth first, an object before its children, roots and children last first; a dead
+  // or inactive object hides its subtree. It remembers, for every object with children it met,
+  // which of the tagged objects lie below it; a later walk takes those over for a subtree whose
+  // version stands (GameObject::subtreeVersion) instead of walking it again.
+  struct Node {
+    ObjectId id;
+    std::uint32_t version;
+    std::uint32_t tagged, taggedEnd;  // its descendants' range in the walk's tagged list
+    std::uint32_t end;                // one past the last node of its subtree
+  };
+  void walk(const std::vector<GameObject*>& children, std::uint32_t prevFirst,
+            std::uint32_t prevEnd);
+  void visit(const GameObject& o, const Node* prev);
+  // Drops the destroyed objects from the tagged list and renumbers the nodes' ranges.
+  void compact();
 
   AutopilotSettings settings_;
   Rng rng_;
@@ -80,16 +105,14 @@ class Autopilot : public Agent {
   bool watchAd_ = false;
   float steer_ = 0.0f;
   std::vector<Sight> seen_;  // look()'s answer
-  struct Pending {
-    GameObject* const* first;
-    GameObject* const* next;  // one past the next to see: levels are seen last first
-  };
-  std::vector<Pending> walk_;
-  // The tagged objects the last walk met, in its order, and the scene versions it was made at:
-  // while the scene's shape stands, a look judges these instead of walking thousands again (after
-  // destructions alone, less the destroyed ones).
-  std::vector<Ref<GameObject>> tagged_;
+  // The tagged objects the last walk met, in its order, its nodes, and the scene versions it was
+  // made at: while the scene's shape stands, a look judges these instead of walking thousands
+  // again (after destructions alone, less the destroyed ones).
+  std::vector<Tagged> tagged_, prevTagged_;
+  std::vector<Node> nodes_, prevNodes_;
+  std::vector<std::uint32_t> remap_;
   std::uint64_t taggedAt_ = 0, taggedTree_ = 0;
+  const Scene* walkedScene_ = nullptr;   // what the nodes are of; never followed
   CastMemo<const Collider> asCollider_;  // get<Collider>, for thousands of objects a look
 };
 

@@ -29,12 +29,14 @@ GameObject::~GameObject() = default;
 
 void GameObject::structureChanged() {
   scene_->structureChanged();
+  subtreeChanged();
 }
 
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
   scene_->structureChanged();
+  subtreeChanged();
   scene_->refreshActive(*this);
 }
 
@@ -79,6 +81,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   comp.ownerDying_ = destroying_;
   scene_->registerComponent(comp);
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   if (comp.hearsContacts()) ++contactHearers_;
   if (activeInHierarchy_) {
     comp.activated_ = true;

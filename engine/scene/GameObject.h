@@ -1,6 +1,7 @@
 #pragma once
 // A node of the scene: name, tag, own active flag, parent, ordered children, a Transform and
 // components. Owned by the Scene; hold it across frames only through Ref<GameObject>.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -93,6 +94,15 @@ class GameObject {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component is added to this object or removed, or one of them or the object
+  // starts being destroyed: while it stands, components() holds the same components, each as alive
+  // as it was.
+  std::uint32_t componentsVersion() const { return componentsVersion_; }
+  // Changes whenever an object in this subtree (this one included) is linked or unlinked under
+  // another, switched on or off, or retagged: while it stands, a walk of the subtree meets the same
+  // objects with the same tags and own active flags, less what has been destroyed since (see
+  // Scene::treeVersion, the same for the whole tree).
+  std::uint32_t subtreeVersion() const { return subtreeVersion_; }
   // Whether one of its components hears contacts (Component::hearsContacts).
   bool hearsContacts() const { return contactHearers_ > 0; }
 
@@ -108,6 +118,10 @@ class GameObject {
   GameObject(Scene& scene, std::string name, bool isTemplate);
   void attach(std::unique_ptr<Component> c);
   void structureChanged();  // tells the scene its shape changed (for setTag, inline above)
+  void subtreeChanged() {
+    for (GameObject* p = this; p; p = p->parent_)
+      ++p->subtreeVersion_;
+  }
 
   Scene* scene_;
   ObjectId id_{};
@@ -117,10 +131,12 @@ class GameObject {
   bool activeInHierarchy_ = false;
   bool template_ = false;
   bool destroying_ = false;
+  std::uint32_t subtreeVersion_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  std::uint32_t contactHearers_ = 0;     // components_ that hear contacts
+  std::uint32_t contactHearers_ = 0;  // components_ that hear contacts
+  std::uint32_t componentsVersion_ = 0;
   std::vector<RoutineHandle> routines_;  // started on this object; pruned as they end
   Transform transform_;
 };

@@ -110,6 +110,7 @@ void Scene::linkParent(GameObject& child, GameObject* parent) {
   child.parent_ = parent;
   structureChanged();
   if (parent) {
+    parent->subtreeChanged();
     parent->children_.push_back(&child);
   } else {
     (child.template_ ? templateRoots_ : roots_).push_back(&child);
@@ -122,6 +123,7 @@ void Scene::unlinkParent(GameObject& child) {
       child.parent_ ? child.parent_->children_ : (child.template_ ? templateRoots_ : roots_);
   auto it = std::find(list.begin(), list.end(), &child);
   if (it != list.end()) list.erase(it);
+  if (child.parent_) child.parent_->subtreeChanged();
   child.parent_ = nullptr;
   structureChanged();
 }
@@ -299,6 +301,7 @@ void Scene::stopMemberRoutines(Component& c) {
 
 void Scene::markDestroying(GameObject& o) {
   o.destroying_ = true;
+  ++o.componentsVersion_;
   objectsDestroyed();
   for (auto& c : o.components_)
     c->ownerDying_ = true;
@@ -318,6 +321,7 @@ void Scene::destroy(GameObject& o) {
 void Scene::destroy(Component& c) {
   if (!c.alive()) return;
   c.destroying_ = true;
+  ++c.owner_->componentsVersion_;
   stopMemberRoutines(c);
   pendingComponentDestroy_.push_back(c.id_);
 }
@@ -331,6 +335,7 @@ void Scene::destroyImmediate(GameObject& o) {
 void Scene::destroyImmediate(Component& c) {
   GameObject& owner = *c.owner_;
   c.destroying_ = true;
+  ++owner.componentsVersion_;
   stopMemberRoutines(c);
   freeComponent(owner, c, true);
 }
@@ -347,6 +352,7 @@ void Scene::freeComponent(GameObject& owner, Component& c, bool callHooks) {
   if (it == owner.components_.end()) return;
   if (c.hearsContacts()) --owner.contactHearers_;
   owner.components_.erase(it);
+  ++owner.componentsVersion_;
 }
 
 void Scene::freeTree(GameObject& o, bool callHooks) {
