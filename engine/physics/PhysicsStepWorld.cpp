@@ -115,6 +115,33 @@ void predict(btRigidBody& body, btScalar timeStep, btTransform& next) {
   r.turnTo = next.getBasis();
 }
 
+// btRigidBody::proceedToTransform for a dynamic body (setCenterOfMassTransform): it comes from the
+// pose and goes to the new one with its velocities, and its inverse inertia in the world follows
+// its turn (updateInertiaTensor), which is kept while the turn and the local inertia stand bit for
+// bit.
+void proceed(btRigidBody& body, const btTransform& next) {
+  auto* e = static_cast<Entry*>(body.getUserPointer());
+  if (!e || body.isKinematicObject()) {
+    body.proceedToTransform(next);
+    return;
+  }
+  body.getInterpolationWorldTransform() = next;
+  const_cast<btVector3&>(body.getInterpolationLinearVelocity()) = body.getLinearVelocity();
+  const_cast<btVector3&>(body.getInterpolationAngularVelocity()) = body.getAngularVelocity();
+  body.getWorldTransform() = next;
+  Recall& r = e->recall;
+  if (r.inertiaKnown && none(differ(next.getBasis(), r.inertiaTurn) |
+                             differ(body.getInvInertiaDiagLocal(), r.inertiaLocal))) {
+    const_cast<btMatrix3x3&>(body.getInvInertiaTensorWorld()) = r.inertiaWorld;
+    return;
+  }
+  body.updateInertiaTensor();
+  r.inertiaKnown = true;
+  r.inertiaLocal = body.getInvInertiaDiagLocal();
+  r.inertiaTurn = next.getBasis();
+  r.inertiaWorld = body.getInvInertiaTensorWorld();
+}
+
 }  // namespace
 
 // The bounds btCollisionWorld::updateSingleAabb gives the object, with the same float operations
@@ -273,6 +300,19 @@ void StepWorld::createPredictiveContacts(btScalar timeStep) {
     m_nonStaticRigidBodies[i]->setHitFraction(1.f);
 }
 
+void StepWorld::synchronizeMotionStates() {
+  // Bullet hands every awake body to synchronizeSingleMotionState, which only tells a body's motion
+  // state its pose; the world's bodies have none.
+  if (m_synchronizeAllMotionStates) {
+    btDiscreteDynamicsWorld::synchronizeMotionStates();
+    return;
+  }
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getMotionState() && body->isActive()) synchronizeSingleMotionState(body);
+  }
+}
+
 void StepWorld::integrateTransforms(btScalar timeStep) {
   // Bullet's pass over the awake dynamic bodies
   // (btDiscreteDynamicsWorld::integrateTransformsInternal): each moves to its predicted pose; only
@@ -287,7 +327,30 @@ void StepWorld::integrateTransforms(btScalar timeStep) {
     if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
     btTransform next;
     predict(*body, timeStep, next);
-    body->proceedToTransform(next);
+    proceed(*body, next);
+  }
+}
+
+void StepWorld::updateActivationState(btScalar timeStep) {
+  // Bullet's pass, which leaves a body that never sleeps (every kinematic one) as it is, so the
+  // others alone go through it.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (!body || body->getActivationState() == DISABLE_DEACTIVATION) continue;
+    body->updateDeactivation(timeStep);
+    if (body->wantsSleeping()) {
+      if (body->isStaticOrKinematicObject()) {
+        body->setActivationState(ISLAND_SLEEPING);
+      } else {
+        if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+        if (body->getActivationState() == ISLAND_SLEEPING) {
+          body->setAngularVelocity(btVector3(0, 0, 0));
+          body->setLinearVelocity(btVector3(0, 0, 0));
+        }
+      }
+    } else {
+      body->setActivationState(ACTIVE_TAG);
+    }
   }
 }
 

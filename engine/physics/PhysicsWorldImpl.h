@@ -88,6 +88,11 @@ struct Recall {
   btVector3 turnSpin{0, 0, 0};
   btMatrix3x3 turnFrom = btMatrix3x3::getIdentity();
   btMatrix3x3 turnTo = btMatrix3x3::getIdentity();
+  // a dynamic body's inverse inertia in the world, and the turn and local inertia it is of
+  bool inertiaKnown = false;
+  btVector3 inertiaLocal{0, 0, 0};
+  btMatrix3x3 inertiaTurn = btMatrix3x3::getIdentity();
+  btMatrix3x3 inertiaWorld = btMatrix3x3::getIdentity();
 };
 
 struct Entry {
@@ -172,12 +177,14 @@ class StepWorld : public btDiscreteDynamicsWorld {
       : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), dbvt_(broadphase) {}
 
   void updateAabbs() override;
+  void synchronizeMotionStates() override;
 
  protected:
   void saveKinematicState(btScalar timeStep) override;
   void predictUnconstraintMotion(btScalar timeStep) override;
   void createPredictiveContacts(btScalar timeStep) override;
   void integrateTransforms(btScalar timeStep) override;
+  void updateActivationState(btScalar timeStep) override;
 
  private:
   // (1 - damping) ^ step for the last damping and step asked for (bit for bit)

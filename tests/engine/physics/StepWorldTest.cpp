@@ -18,8 +18,8 @@ bool sameBits(const T& a, const T& b) {
 }
 
 // A Bullet world with a floor and a few boxes of uneven inertia (so a spinning one has a
-// gyroscopic term): flying apart, spinning, falling onto the floor, and two that only Bullet's own
-// solver may take (no entry; an explicit gyroscopic term).
+// gyroscopic term): flying apart, spinning, falling asleep on the floor, and two that only Bullet's
+// own solver may take (no entry; an explicit gyroscopic term).
 struct Rig {
   explicit Rig(bool ours) {
     if (ours) {
@@ -47,9 +47,10 @@ struct Rig {
       if (entry) b->setUserPointer(entries.emplace_back(std::make_unique<physics::Entry>()).get());
       world->addRigidBody(b.get());
     };
-    add({0, 50, 0}, {-0.0f, 0, 3}, {0, 0, 0}, true);       // flies, never turns
+    add({0, 50, 0}, {-0.0f, 0, 3}, {0, 0, 0}, true);       // flies, held (below)
     add({20, 50, 0}, {1, 0, -0.0f}, {0.3f, 2, -1}, true);  // flies spinning
     add({-20, 2, 0}, {0, 0, 0}, {0, 1, 0}, true);          // falls onto the floor and rests
+    bodies.back()->forceActivationState(ACTIVE_TAG);       // and falls asleep there
     add({40, 50, 0}, {0, 0, 0}, {1, 1, 0}, false);
     add({-40, 50, 0}, {0, 0, 0}, {0, 1, 1}, true);
     bodies.back()->setFlags(BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT);
@@ -113,6 +114,7 @@ TEST(StepWorld, BodiesWithAndWithoutContactsStepToBulletsBits) {
   EXPECT_TRUE(ours.entries[0]->recall.gyroKnown);
   EXPECT_TRUE(ours.entries[1]->recall.gyroKnown);
   EXPECT_TRUE(touched);
+  EXPECT_EQ(ours.bodies[2]->getActivationState(), ISLAND_SLEEPING);
 }
 
 }  // namespace
