@@ -142,15 +142,21 @@ void ParticleSystem::emit(int count) {
   if (count <= 0) return;
   seedIfNeeded();
   const Matrix4& m = transform().localToWorldMatrix();
-  for (int i = 0; i < count; ++i)
-    spawn(m, 0.0f);
+  for (int i = 0; i < count; ++i) {
+    if (state_.drawn) {
+      spawn<true>(m, 0.0f);
+    } else {
+      spawn<false>(m, 0.0f);
+    }
+  }
 }
 
+template <bool kDrawn>
 void ParticleSystem::spawn(const Matrix4& emitter, float age) {
   State& s = state_;
   if (static_cast<int>(s.age.size()) >= main.maxParticles) return;
   Rng& rng = s.rng;
-  if (!s.drawn) {
+  if constexpr (!kDrawn) {
     // Only the lifetime is kept; every other draw is made and dropped, so the lifetimes stay in
     // step with a drawn system's.
     if (shape.enabled) {
@@ -165,37 +171,38 @@ void ParticleSystem::spawn(const Matrix4& emitter, float age) {
     s.age.push_back(age);
     s.lifetime.push_back(lifetime);
     return;
-  }
-  Sample smp;
-  if (shape.enabled) {
-    smp = sampleShape(shape, rng);
-    const Quaternion q = eulerToQuaternion(shape.rotation);
-    smp.position = q * smp.position + shape.position;
-    smp.direction = q * smp.direction;
-  }
-  const float lifetime = main.startLifetime.pick(rng);
-  const float speed = main.startSpeed.pick(rng);
-  float size = main.startSize.pick(rng);
-  const Color color = main.startColor.pick(rng);
-  if (lifetime <= age) return;  // born and gone within this frame
-  Vector3 pos = smp.position, vel = smp.direction * speed;
-  if (main.simulationSpace == SimulationSpace::World) {
-    pos = Vector3(emitter * Vector4(pos, 1.0f));
-    vel = glm::mat3(emitter) * vel;
-    size *= scaleFactor();
-  }
-  pos += vel * age;
-  s.position.push_back(pos);
-  s.velocity.push_back(vel);
-  s.age.push_back(age);
-  s.lifetime.push_back(lifetime);
-  s.size.push_back(size);
-  s.color.push_back(color);
-  if (s.age.size() == 1) {
-    s.lo = s.hi = pos;
   } else {
-    s.lo = glm::min(s.lo, pos);
-    s.hi = glm::max(s.hi, pos);
+    Sample smp;
+    if (shape.enabled) {
+      smp = sampleShape(shape, rng);
+      const Quaternion q = eulerToQuaternion(shape.rotation);
+      smp.position = q * smp.position + shape.position;
+      smp.direction = q * smp.direction;
+    }
+    const float lifetime = main.startLifetime.pick(rng);
+    const float speed = main.startSpeed.pick(rng);
+    float size = main.startSize.pick(rng);
+    const Color color = main.startColor.pick(rng);
+    if (lifetime <= age) return;  // born and gone within this frame
+    Vector3 pos = smp.position, vel = smp.direction * speed;
+    if (main.simulationSpace == SimulationSpace::World) {
+      pos = Vector3(emitter * Vector4(pos, 1.0f));
+      vel = glm::mat3(emitter) * vel;
+      size *= scaleFactor();
+    }
+    pos += vel * age;
+    s.position.push_back(pos);
+    s.velocity.push_back(vel);
+    s.age.push_back(age);
+    s.lifetime.push_back(lifetime);
+    s.size.push_back(size);
+    s.color.push_back(color);
+    if (s.age.size() == 1) {
+      s.lo = s.hi = pos;
+    } else {
+      s.lo = glm::min(s.lo, pos);
+      s.hi = glm::max(s.hi, pos);
+    }
   }
 }
 
@@ -229,13 +236,21 @@ void ParticleSystem::ageParticles(float dt) {
   State& s = state_;
   float* const age = s.age.data();
   const float* const lifetime = s.lifetime.data();
-  size_t n = s.age.size();
-  // Most frames nobody dies: one loop ages them all. After a death the rest go on from there.
-  size_t i = 0;
-  for (; i < n; ++i) {
+  const size_t n = s.age.size();
+  // Most frames nobody dies: one loop ages them all.
+  for (size_t i = 0; i < n; ++i) {
     age[i] += dt;
-    if (age[i] >= lifetime[i]) break;
+    if (age[i] >= lifetime[i]) [[unlikely]]
+      return ageParticlesFrom(i, dt);
   }
+}
+
+// Kept out of ageParticles, so the common frame pays nothing for the calls it makes.
+[[gnu::noinline]] void ParticleSystem::ageParticlesFrom(size_t i, float dt) {
+  State& s = state_;
+  float* const age = s.age.data();
+  const float* const lifetime = s.lifetime.data();
+  size_t n = s.age.size();
   while (i < n) {  // i is aged and dead; those after it are not aged yet
     kill(i);       // the last one moves here and is aged next; the arrays only shrink
     --n;
@@ -288,6 +303,7 @@ void ParticleSystem::integrate(float dt, const Matrix4& m) {
   s.hi = hi;
 }
 
+template <bool kDrawn>
 void ParticleSystem::emitAt(int count, float frameSeconds, const Matrix4& now,
                             const Vector3& previousOrigin, float from, float to) {
   // Spread evenly over [from, to] seconds into the frame, so trails stay smooth whatever the
@@ -299,13 +315,16 @@ void ParticleSystem::emitAt(int count, float frameSeconds, const Matrix4& now,
   for (int k = 0; k < count; ++k) {
     const float at =
         from + (to - from) * (static_cast<float>(k) + 0.5f) / static_cast<float>(count);
-    if (world && frameSeconds > 0.0f && state_.drawn) {
-      m[3] = Vector4(previousOrigin + (origin - previousOrigin) * (at / frameSeconds), 1.0f);
+    if constexpr (kDrawn) {
+      if (world && frameSeconds > 0.0f) {
+        m[3] = Vector4(previousOrigin + (origin - previousOrigin) * (at / frameSeconds), 1.0f);
+      }
     }
-    spawn(m, std::max(frameSeconds - at, 0.0f));
+    spawn<kDrawn>(m, std::max(frameSeconds - at, 0.0f));
   }
 }
 
+template <bool kDrawn>
 void ParticleSystem::emitBursts(float runFrom, float runTo, const Matrix4& m,
                                 const Vector3& previousOrigin, float frameOffset,
                                 float frameSeconds) {
@@ -321,7 +340,7 @@ void ParticleSystem::emitBursts(float runFrom, float runTo, const Matrix4& m,
       if (t >= runTo || t >= main.duration) break;
       if (t < runFrom) continue;
       const float at = frameOffset + (t - runFrom);
-      emitAt(b.count, frameSeconds, m, previousOrigin, at, at);
+      emitAt<kDrawn>(b.count, frameSeconds, m, previousOrigin, at, at);
     }
   }
 }
@@ -346,18 +365,24 @@ bool ParticleSystem::simulate(float seconds, bool drawn) {
   }
   seedIfNeeded();
   const float dt = std::max(0.0f, seconds * main.simulationSpeed);
+  return drawn ? step<true>(dt) : step<false>(dt);
+}
+
+template <bool kDrawn>
+bool ParticleSystem::step(float dt) {
+  State& s = state_;
   // Undrawn, only emission by distance asks where the object is, and then only its position;
   // otherwise its world matrix is left to whoever needs it next.
   static const Matrix4 kUnplaced(1.0f);
-  const bool placed = s.drawn || (emission.enabled && emission.rateOverDistance != 0.0f);
-  const Matrix4& m = s.drawn ? transform().localToWorldMatrix() : kUnplaced;
-  const Vector3 origin = s.drawn ? Vector3(m[3]) : placed ? transform().position() : Vector3(0.0f);
+  const bool placed = kDrawn || (emission.enabled && emission.rateOverDistance != 0.0f);
+  const Matrix4& m = kDrawn ? transform().localToWorldMatrix() : kUnplaced;
+  const Vector3 origin = kDrawn ? Vector3(m[3]) : placed ? transform().position() : Vector3(0.0f);
   if (!s.havePrevious) {
     s.previousOrigin = origin;
     s.havePrevious = true;
   }
   ageParticles(dt);
-  if (s.drawn) integrate(dt, m);
+  if constexpr (kDrawn) integrate(dt, m);
 
   if (s.playing && s.emitting && dt > 0.0f) {
     const float duration = std::max(main.duration, 1e-3f);
@@ -389,9 +414,9 @@ bool ParticleSystem::simulate(float seconds, bool drawn) {
           d = floorToInt(s.distanceCarry + 1e-4f);
           s.distanceCarry -= static_cast<float>(d);
         }
-        if (n + d > 0) emitAt(n + d, dt, m, s.previousOrigin, offset, offset + piece);
+        if (n + d > 0) emitAt<kDrawn>(n + d, dt, m, s.previousOrigin, offset, offset + piece);
         if (!emission.bursts.empty())
-          emitBursts(s.time, s.time + piece, m, s.previousOrigin, offset, dt);
+          emitBursts<kDrawn>(s.time, s.time + piece, m, s.previousOrigin, offset, dt);
       }
       offset += piece;
       s.time += piece;

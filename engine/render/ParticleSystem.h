@@ -179,11 +179,19 @@ class ParticleSystem : public Renderer {
   };
 
   void seedIfNeeded();
+  // The step after the checks of simulate, built once for drawn systems and once for undrawn ones
+  // (which keep only ages and lifetimes), so an undrawn step carries nothing of drawing.
+  template <bool kDrawn>
+  bool step(float dt);
+  template <bool kDrawn>
   void emitAt(int count, float frameSeconds, const Matrix4& now, const Vector3& previousOrigin,
               float ageFrom, float ageTo);
+  template <bool kDrawn>
   void spawn(const Matrix4& emitter, float age);
   void ageParticles(float dt);                            // and the dead go
+  void ageParticlesFrom(size_t dead, float dt);           // from the first dead one on
   void integrate(float dt, const Matrix4& localToWorld);  // drawn: moves the aged ones
+  template <bool kDrawn>
   void emitBursts(float runFrom, float runTo, const Matrix4& m, const Vector3& previousOrigin,
                   float frameOffset, float frameSeconds);
   void kill(size_t i);
