@@ -36,9 +36,19 @@ class UiLayout {
   // Canvases inside another canvas's tree are skipped; they are laid out as part of it.
   void build(const std::vector<Canvas*>& canvases, Vector2 screenPixels);
 
+  // Brings the last build up to date for these canvases and this screen, as a new build would lay
+  // them out, to the bit, when nothing but placings changed: the canvases, the shape of their trees
+  // and each laid-out object's components and controls' switches stand. Objects whose local
+  // position, scale or rectangle moved are placed again, with what lies below them. Returns false,
+  // leaving a build to do, when anything else changed.
+  bool update(const std::vector<Canvas*>& canvases, Vector2 screenPixels);
+
   const std::vector<UiNode>& nodes() const { return nodes_; }
   Vector2 screenSize() const { return screen_; }
-  void clear() { nodes_.clear(); }
+  void clear() {
+    nodes_.clear();
+    built_ = false;
+  }
 
   // The topmost node under a screen point that takes pointer input and is not clipped away
   // there; -1 when there is none. Whether a graphic is enabled and a raycast target is read at
@@ -54,10 +64,43 @@ class UiLayout {
   static bool takesPointer(const UiNode& node);
   void visit(GameObject& object, int parent, const UiRect& parentRect, Vector2 origin, Vector2 k,
              const UiRect& clip);
+  // What a node hands its children: its rectangle in its own units and its origin in pixels.
+  struct Placed {
+    UiRect local;
+    Vector2 origin{0.0f};
+  };
+  static void place(UiNode& node, Placed& placed, const GameObject& object, RectTransform* rt,
+                    const UiRect& parentRect, Vector2 origin, Vector2 k, const UiRect& clip);
+  static UiRect childClip(const UiNode& node);
 
   std::vector<UiNode> nodes_;
+  std::vector<Placed> placed_;  // beside nodes_
   Vector2 screen_{0.0f};
-  // Every component of every laid-out object is asked both, every frame.
+  // What the last build read, for update(): of each canvas given, and of each node's object.
+  struct CanvasRead {
+    ComponentId canvas;
+    Vector2 reference;
+    std::uint32_t subtree;
+    bool enabled, active, inside;
+  };
+  struct ObjectRead {
+    std::uint32_t components;
+    int rect;  // index of its RectTransform in its components; -1 none
+    Vector2 anchorMin, anchorMax, pivot, sizeDelta, position, scale;
+    std::uint32_t controls, controlsEnd;  // its buttons, toggles and scroll views in controls_
+  };
+  struct ControlRead {
+    std::uint32_t at;  // index in the object's components
+    bool enabled;
+  };
+  static CanvasRead readOf(const Canvas& canvas);
+  static void readPlacing(const GameObject& object, const RectTransform* rt, ObjectRead& read);
+  std::vector<CanvasRead> canvasReads_;
+  std::vector<ObjectRead> reads_;
+  std::vector<ControlRead> controls_;
+  std::vector<std::uint8_t> moved_;  // update's scratch: placed again
+  bool built_ = false;
+  // Every component of every laid-out object is asked both, at every build.
   CastMemo<RectTransform> asRect_;
   CastMemo<UiElement> asElement_;
 };

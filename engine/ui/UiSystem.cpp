@@ -76,7 +76,8 @@ void UiSystem::rebuild(Vector2 screen) {
   std::stable_sort(scratch_.begin(), scratch_.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
-  layout_.build(scratch_, screen);
+  // Most frames change nothing the layout reads but a few placings (a popup rising).
+  if (dirty_ || !layout_.update(scratch_, screen)) layout_.build(scratch_, screen);
   layoutFrame_ = engine_->time.frameCount;
   dirty_ = false;
 }

@@ -13,7 +13,8 @@
 // Between these steps the layout is rebuilt on use when it may be stale: on a new frame, a new
 // screen size, an activation change of a UI object (destructions and scene loads included), a
 // press or a scroll. Rectangles changed by code in between are laid out at the next of these;
-// texts, colours, pictures and control states are read when drawing and never need a layout.
+// texts, colours, pictures and control states are read when drawing and never need a layout. A
+// rebuild only places again what moved when nothing else it reads has changed (UiLayout::update).
 #include <cstdint>
 #include <memory>
 #include <vector>
