@@ -203,6 +203,30 @@ void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
     nearCallback(array[i], *this, info);
 }
 
+void PairDispatcher::showMovingOnly(bool on) {
+  movingOnly_ = on;
+  moving_.resize(0);
+  if (!on) return;
+  for (int i = 0; i < m_manifoldsPtr.size(); ++i) {
+    btPersistentManifold* m = m_manifoldsPtr[i];
+    if (!m->getBody0()->isStaticOrKinematicObject() || !m->getBody1()->isStaticOrKinematicObject())
+      moving_.push_back(m);
+  }
+}
+
+int PairDispatcher::getNumManifolds() const {
+  return movingOnly_ ? moving_.size() : btCollisionDispatcher::getNumManifolds();
+}
+
+btPersistentManifold* PairDispatcher::getManifoldByIndexInternal(int index) {
+  return movingOnly_ ? moving_[index] : btCollisionDispatcher::getManifoldByIndexInternal(index);
+}
+
+btPersistentManifold** PairDispatcher::getInternalManifoldPointer() {
+  if (!movingOnly_) return btCollisionDispatcher::getInternalManifoldPointer();
+  return moving_.size() ? &moving_[0] : nullptr;
+}
+
 }  // namespace physics
 
 void PhysicsWorld::Impl::contacts() {

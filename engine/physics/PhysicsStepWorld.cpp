@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace orb::physics {
@@ -329,6 +331,21 @@ void StepWorld::integrateTransforms(btScalar timeStep) {
     predict(*body, timeStep, next);
     proceed(*body, next);
   }
+}
+
+void StepWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+  // The islands are built from the dispatcher's manifolds in its order; one between two objects
+  // that are each static or kinematic wakes no body there (a kinematic object wakes only the
+  // dynamic one it touches) and is solved in no island, so the pass is shown the others alone.
+  // Bullet's own pass over all (one island) takes them all.
+  auto* pairs = dynamic_cast<PairDispatcher*>(m_dispatcher1);
+  if (!pairs || !m_islandManager->getSplitIslands()) {
+    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+    return;
+  }
+  pairs->showMovingOnly(true);
+  btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+  pairs->showMovingOnly(false);
 }
 
 void StepWorld::updateActivationState(btScalar timeStep) {

@@ -185,6 +185,7 @@ class StepWorld : public btDiscreteDynamicsWorld {
   void createPredictiveContacts(btScalar timeStep) override;
   void integrateTransforms(btScalar timeStep) override;
   void updateActivationState(btScalar timeStep) override;
+  void solveConstraints(btContactSolverInfo& solverInfo) override;
 
  private:
   // (1 - damping) ^ step for the last damping and step asked for (bit for bit)
@@ -256,6 +257,18 @@ class PairDispatcher : public btCollisionDispatcher {
   }
   void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                  btDispatcher* dispatcher) override;
+
+  // While shown only the moving manifolds, the dispatcher lists its manifolds in their order
+  // without those between two objects that are each static or kinematic
+  // (StepWorld::solveConstraints).
+  void showMovingOnly(bool on);
+  int getNumManifolds() const override;
+  btPersistentManifold* getManifoldByIndexInternal(int index) override;
+  btPersistentManifold** getInternalManifoldPointer() override;
+
+ private:
+  bool movingOnly_ = false;
+  btAlignedObjectArray<btPersistentManifold*> moving_;
 };
 
 // Shapes: built from a collider's geometry at an object's world scale; null when degenerate.

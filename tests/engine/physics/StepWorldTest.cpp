@@ -18,16 +18,20 @@ bool sameBits(const T& a, const T& b) {
 }
 
 // A Bullet world with a floor and a few boxes of uneven inertia (so a spinning one has a
-// gyroscopic term): flying apart, spinning, falling asleep on the floor, and two that only Bullet's
-// own solver may take (no entry; an explicit gyroscopic term).
+// gyroscopic term): flying apart, spinning, falling asleep on the floor, two that only Bullet's own
+// solver may take (no entry; an explicit gyroscopic term), and a kinematic one that code slides
+// along the floor into the sleeping one.
 struct Rig {
   explicit Rig(bool ours) {
     if (ours) {
+      dispatcher = std::make_unique<physics::PairDispatcher>(&config);
       solver = std::make_unique<physics::Solver>();
-      world = std::make_unique<physics::StepWorld>(&dispatcher, &broadphase, solver.get(), &config);
+      world = std::make_unique<physics::StepWorld>(dispatcher.get(), &broadphase, solver.get(),
+                                                   &config);
     } else {
+      dispatcher = std::make_unique<btCollisionDispatcher>(&config);
       solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-      world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver.get(),
+      world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, solver.get(),
                                                         &config);
     }
     btTransform at = btTransform::getIdentity();
@@ -54,6 +58,11 @@ struct Rig {
     add({40, 50, 0}, {0, 0, 0}, {1, 1, 0}, false);
     add({-40, 50, 0}, {0, 0, 0}, {0, 1, 1}, true);
     bodies.back()->setFlags(BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT);
+    auto& slider = bodies.emplace_back(std::make_unique<btRigidBody>(0.0f, nullptr, &box));
+    slider->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+    slider->setActivationState(DISABLE_DEACTIVATION);
+    slider->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(-28, 0.5f, 1.5f)));
+    world->addRigidBody(slider.get(), 1, -1);  // it touches the floor as well
   }
   ~Rig() {
     for (auto& b : bodies)
@@ -62,7 +71,7 @@ struct Rig {
   }
 
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
   btDbvtBroadphase broadphase;
   std::unique_ptr<btConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
@@ -76,8 +85,8 @@ struct Rig {
 TEST(StepWorld, BodiesWithAndWithoutContactsStepToBulletsBits) {
   Rig bullet(false);
   Rig ours(true);
-  bool touched = false;
-  for (int step = 0; step < 240; ++step) {
+  bool touched = false, slept = false;
+  for (int step = 0; step < 300; ++step) {
     // pushes and turns now and then, a new mass (so a new inertia) and a new step length mid-way
     const float seconds = step < 120 ? 1.0f / 60.0f : 1.0f / 50.0f;
     for (Rig* rig : {&bullet, &ours}) {
@@ -96,10 +105,14 @@ TEST(StepWorld, BodiesWithAndWithoutContactsStepToBulletsBits) {
         rig->bodies[0]->setMassProps(5.0f, inertia);
         rig->bodies[0]->updateInertiaTensor();
       }
+      btTransform slid = rig->bodies[5]->getWorldTransform();
+      if (step >= 200) slid.getOrigin() += btVector3(0.1f, 0, 0);
+      rig->bodies[5]->setWorldTransform(slid);
       rig->world->stepSimulation(seconds, 0);
     }
-    for (int m = 0; m < ours.dispatcher.getNumManifolds(); ++m)
-      touched = touched || ours.dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0;
+    slept = slept || ours.bodies[2]->getActivationState() == ISLAND_SLEEPING;
+    for (int m = 0; m < ours.dispatcher->getNumManifolds(); ++m)
+      touched = touched || ours.dispatcher->getManifoldByIndexInternal(m)->getNumContacts() > 0;
     for (std::size_t i = 0; i < bullet.bodies.size(); ++i) {
       const btRigidBody& want = *bullet.bodies[i];
       const btRigidBody& got = *ours.bodies[i];
@@ -114,7 +127,8 @@ TEST(StepWorld, BodiesWithAndWithoutContactsStepToBulletsBits) {
   EXPECT_TRUE(ours.entries[0]->recall.gyroKnown);
   EXPECT_TRUE(ours.entries[1]->recall.gyroKnown);
   EXPECT_TRUE(touched);
-  EXPECT_EQ(ours.bodies[2]->getActivationState(), ISLAND_SLEEPING);
+  EXPECT_TRUE(slept);  // and the slider woke it again
+  EXPECT_EQ(ours.bodies[2]->getActivationState(), ACTIVE_TAG);
 }
 
 }  // namespace
