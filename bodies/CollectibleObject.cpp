@@ -1,6 +1,7 @@
 #include "bodies/CollectibleObject.h"
 
 #include "bodies/BreakUp.h"
+#include "bodies/TurnLanes.h"
 
 #include "engine/frame/Engine.h"
 #include "engine/scene/Scene.h"
@@ -23,8 +24,17 @@ void CollectibleObject::Start() {
 
 void CollectibleObject::Update() {
   if (Engine::current().time.timeScale == 0.0f) return;
-  if (GameObject* m = objectInstanced.get()) {
-    m->transform().rotate(turn_.euler(Vector3(rotVelocityX, rotVelocityY, 0.0f)), Space::World);
+  GameObject* m = objectInstanced.get();
+  if (!m) return;
+  // Transform::rotate in world space: the local rotation that puts the turned world rotation
+  // under the parent, with the products four lanes at a time.
+  Transform& t = m->transform();
+  const Quaternion& turn = turn_.euler(Vector3(rotVelocityX, rotVelocityY, 0.0f));
+  const Quaternion world = lanesProduct(turn, t.rotation());
+  if (const Transform* parent = t.parent()) {
+    t.setLocalRotation(lanesProduct(glm::inverse(parent->rotation()), world));
+  } else {
+    t.setLocalRotation(world);
   }
 }
 

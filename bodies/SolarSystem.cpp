@@ -5,6 +5,7 @@
 
 #include "bodies/BodyDraws.h"
 #include "bodies/SceneObjectEx.h"
+#include "bodies/TurnLanes.h"
 #include "engine/core/Rng.h"
 #include "engine/frame/Engine.h"
 #include "engine/scene/Scene.h"
@@ -78,8 +79,11 @@ void SolarSystem::Update() {
   const Time& time = Engine::current().time;
   if (time.timeScale == 0.0f) return;
   GameObject* sunObject = sun.get();
-  if (sunObject)
-    sunObject->transform().rotate(sunTurn_.euler(Vector3(0.0f, sunVelocityRotation, 0.0f)));
+  if (sunObject) {  // Transform::rotate about its own axes
+    Transform& t = sunObject->transform();
+    t.setLocalRotation(
+        lanesProduct(t.localRotation(), sunTurn_.euler(Vector3(0.0f, sunVelocityRotation, 0.0f))));
+  }
   const float dt = time.deltaTime;
   const Vector3 scale = transform().lossyScale();
   if (scale.x == scale.y && scale.y == scale.z && sunObject &&
@@ -109,8 +113,8 @@ void SolarSystem::turnPlanetsInLocalFrame(const Vector3& sunLocal, float dt) {
     if (!planet) continue;
     Transform& t = planet->transform();
     p.turns.update(p.trasVelocity * dt, p.rotVelocity, axis);
-    t.setLocalPosition(sunLocal + p.turns.orbit() * (t.localPosition() - sunLocal));
-    t.setLocalRotation(p.turns.spinAfterOrbit() * t.localRotation());
+    t.setLocalPosition(sunLocal + lanesRotate(p.turns.orbit(), t.localPosition() - sunLocal));
+    t.setLocalRotation(lanesProduct(p.turns.spinAfterOrbit(), t.localRotation()));
   }
 }
 
