@@ -137,22 +137,27 @@ void Autopilot::judge(Tagged& t, const GameObject& o, const Eye& eye) {
       }
     }
     t.componentsSeen = o.componentsVersion();
+    t.radiusKnown = false;
   }
   if (t.colliderAt < 0) return;
-  const Collider* collider = asCollider_(components[static_cast<size_t>(t.colliderAt)].get());
-  if (!collider->enabled) return;
+  const auto& collider =
+      static_cast<const Collider&>(*components[static_cast<size_t>(t.colliderAt)]);
+  if (!collider.enabled) return;
   const Transform& transform = o.transform();
   const Vector3 p = transform.position();
   const Vector2 at{p.x, p.z};
   const Vector2 d = at - eye.position;
   if (glm::dot(d, d) > settings_.sightRadius * settings_.sightRadius) return;
-  // The world scale hangs only on the local scales and parents above: kept until they change.
-  if (!t.scaleKnown || t.shapeSeen != transform.shapeVersion()) {
-    t.scale = largestScale(transform.lossyScale());
+  // The reach hangs on the collider's sizes and the local scales and parents above: kept until
+  // they change.
+  if (!t.radiusKnown || t.shapeSeen != transform.shapeVersion() ||
+      t.geometrySeen != collider.geometryVersion()) {
+    t.radius = radiusOf(collider.geometry(), largestScale(transform.lossyScale()));
     t.shapeSeen = transform.shapeVersion();
-    t.scaleKnown = true;
+    t.geometrySeen = collider.geometryVersion();
+    t.radiusKnown = true;
   }
-  float radius = radiusOf(collider->geometry(), t.scale);
+  float radius = t.radius;
   if (std::string_view(tag) == "BlackHole") radius *= 1.6f;    // its pull reaches past its core
   if (std::string_view(tag) == "MeteorEnemy") radius += 2.0f;  // it moves
   // Most of what is in sight is out of every path's reach, even with the margin kept from what

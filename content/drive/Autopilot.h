@@ -70,13 +70,13 @@ class Autopilot : public Agent {
   bool pressIfShown(Engine& engine, const char* name, DrivenInput& hands);
   void fly(Engine& engine, DrivenInput& hands);
   // A tagged object the walk met, with what judging it found that stays until the object's
-  // components or the shape of the chain above it change.
+  // components, its collider's sizes or the shape of the chain above it change.
   struct Tagged {
     Ref<GameObject> object;
-    std::uint32_t componentsSeen = 0, shapeSeen = 0;
+    std::uint32_t componentsSeen = 0, shapeSeen = 0, geometrySeen = 0;
     int colliderAt = -2;  // index in components() of its first live collider; -1 none, -2 unknown
-    bool scaleKnown = false;
-    float scale = 0.0f;  // the largest component of its world scale, by magnitude
+    bool radiusKnown = false;
+    float radius = 0.0f;  // its collider's reach at its world scale
   };
   void judge(Tagged& tagged, const GameObject& o, const Eye& eye);
   // The walk: depth first, an object before its children, roots and children last first; a dead

@@ -19,6 +19,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void Collider::geometryChanged() {
+  ++geometryVersion_;
   if (link_) link_.world->colliderChanged(*this);
 }
 

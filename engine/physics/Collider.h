@@ -18,6 +18,8 @@
 // components across its axis and its height by the one along it. A collider whose scaled size is
 // zero (a break-up shrunk it away) touches nothing until it grows again. `enabled` false takes it
 // out of the world from the next physics step on.
+#include <cstdint>
+
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsLink.h"
 #include "engine/scene/Component.h"
@@ -47,6 +49,8 @@ class Collider : public Component {
   void setCenter(const Vector3& center);
 
   virtual ColliderGeometry geometry() const = 0;
+  // Changes whenever a size or the centre changes: geometry() stands while it does.
+  std::uint32_t geometryVersion() const { return geometryVersion_; }
 
   // The nearest live Rigidbody on this object or an ancestor; null for a plain collider.
   Rigidbody* attachedRigidbody() const;
@@ -64,6 +68,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   Vector3 center_{0.0f};
+  std::uint32_t geometryVersion_ = 0;
   detail::PhysicsLink link_;
 };
 
