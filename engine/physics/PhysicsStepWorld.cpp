@@ -231,19 +231,25 @@ void StepWorld::saveKinematicState(btScalar timeStep) {
       continue;
     }
     // A body that stood still through the last derivation and stands where it was left, with the
-    // velocities it was left with, would be given them again.
+    // velocities it was left with, would be given them again. Untouched since (its update count
+    // stands: every write to a kinematic body's pose or velocities but the derivation's own goes
+    // through Bullet's setters, which count it), it is where it was left.
     Recall& r = e->recall;
+    const int revision = body->getUpdateRevisionInternal();
     if (r.savedStill && r.savedStep == timeStep &&
-        none(differ(body->getWorldTransform(), r.savedPose) |
-             differ(body->getInterpolationWorldTransform(), r.savedPose) |
-             differ(body->getLinearVelocity(), r.savedLinear) |
-             differ(body->getInterpolationLinearVelocity(), r.savedLinear) |
-             differ(body->getAngularVelocity(), r.savedAngular) |
-             differ(body->getInterpolationAngularVelocity(), r.savedAngular))) {
+        (revision == r.savedRevision ||
+         none(differ(body->getWorldTransform(), r.savedPose) |
+              differ(body->getInterpolationWorldTransform(), r.savedPose) |
+              differ(body->getLinearVelocity(), r.savedLinear) |
+              differ(body->getInterpolationLinearVelocity(), r.savedLinear) |
+              differ(body->getAngularVelocity(), r.savedAngular) |
+              differ(body->getInterpolationAngularVelocity(), r.savedAngular)))) {
+      r.savedRevision = revision;
       continue;
     }
     r.savedStill = none(differ(body->getWorldTransform(), body->getInterpolationWorldTransform()));
     body->saveKinematicState(timeStep);
+    r.savedRevision = body->getUpdateRevisionInternal();
     r.savedStep = timeStep;
     r.savedPose = body->getWorldTransform();
     r.savedLinear = body->getLinearVelocity();

@@ -314,6 +314,7 @@ void PhysicsWorld::Impl::rebuildBody(Entry& e) {
 void PhysicsWorld::Impl::applySettings(Entry& e) {
   const bool was = e.inWorld;
   removeFromWorld(e);
+  e.recall.savedStill = false;  // its velocities are derived anew
   btRigidBody* b = e.rigid();
   const Rigidbody::Settings& s = e.body->settings();
   int flags = b->getCollisionFlags() &

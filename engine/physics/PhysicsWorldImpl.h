@@ -71,6 +71,7 @@ struct Recall {
   // kinematic bodies' velocities: the step they were derived for, whether the body had not moved
   // then, and the pose and velocities it was left with
   bool savedStill = false;
+  int savedRevision = 0;  // the body's update count after the derivation
   btScalar savedStep = 0;
   btTransform savedPose = btTransform::getIdentity();
   btVector3 savedLinear{0, 0, 0};

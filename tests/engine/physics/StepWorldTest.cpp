@@ -62,6 +62,7 @@ struct Rig {
     slider->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
     slider->setActivationState(DISABLE_DEACTIVATION);
     slider->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(-28, 0.5f, 1.5f)));
+    slider->setUserPointer(entries.emplace_back(std::make_unique<physics::Entry>()).get());
     world->addRigidBody(slider.get(), 1, -1);  // it touches the floor as well
   }
   ~Rig() {
@@ -105,9 +106,11 @@ TEST(StepWorld, BodiesWithAndWithoutContactsStepToBulletsBits) {
         rig->bodies[0]->setMassProps(5.0f, inertia);
         rig->bodies[0]->updateInertiaTensor();
       }
-      btTransform slid = rig->bodies[5]->getWorldTransform();
-      if (step >= 200) slid.getOrigin() += btVector3(0.1f, 0, 0);
-      rig->bodies[5]->setWorldTransform(slid);
+      if (step >= 200) {
+        btTransform slid = rig->bodies[5]->getWorldTransform();
+        slid.getOrigin() += btVector3(0.1f, 0, 0);
+        rig->bodies[5]->setWorldTransform(slid);
+      }
       rig->world->stepSimulation(seconds, 0);
     }
     slept = slept || ours.bodies[2]->getActivationState() == ISLAND_SLEEPING;
