@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "bodies/BodyDraws.h"
 #include "bodies/SceneObjectEx.h"
@@ -107,7 +108,14 @@ void SolarSystem::Update() {
 // vertical seen from the root, through the sun's local position. Two writes per planet instead
 // of five, and no world matrix to rebuild for them.
 void SolarSystem::turnPlanetsInLocalFrame(const Vector3& sunLocal, float dt) {
-  const Vector3 axis = glm::normalize(glm::inverse(transform().rotation()) * kUp);
+  // The world vertical seen from the root, kept while the root's rotation stands bit for bit.
+  const Quaternion root = transform().rotation();
+  if (!axisKnown_ || std::memcmp(&root, &axisRoot_, sizeof root) != 0) {
+    axisRoot_ = root;
+    axis_ = glm::normalize(glm::inverse(root) * kUp);
+    axisKnown_ = true;
+  }
+  const Vector3& axis = axis_;
   for (Planet& p : planets) {
     GameObject* planet = p.planet.get();
     if (!planet) continue;

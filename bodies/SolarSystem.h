@@ -46,6 +46,9 @@ class SolarSystem : public Behaviour {
 
   Ref<GameObject> sun;
   TurnMemo sunTurn_;
+  bool axisKnown_ = false;  // axis_ is the world vertical seen from a root turned by axisRoot_
+  Quaternion axisRoot_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vector3 axis_{0.0f, 1.0f, 0.0f};
   std::vector<Planet> planets;
 };
 

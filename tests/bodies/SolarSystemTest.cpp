@@ -210,6 +210,26 @@ TEST_F(SolarSystems, NothingTurnsWhilePausedAndOnlyTheOrbitSlowsWithTheTimeScale
   }
 }
 
+// The planets orbit about the world vertical through the sun also after the root is tilted while
+// the system runs.
+TEST_F(SolarSystems, OrbitsStayLevelWhenTheRootTiltsMidRun) {
+  data().PlanetsMinTVelocity = data().PlanetsMaxTVelocity = 30;
+  SolarSystem& system = makeSystem(2.0f);
+  frames(3);
+  system.transform().setEulerAngles({30, 0, 10});
+  frames(1);
+  const Transform& sun = system.sunObject()->transform();
+  std::vector<float> heights;
+  for (const Planet& p : system.livePlanets())
+    heights.push_back(p.planet->transform().position().y - sun.position().y);
+  frames(20);
+  ASSERT_EQ(heights.size(), system.livePlanets().size());
+  for (size_t i = 0; i < heights.size(); ++i) {
+    const float y = system.livePlanets()[i].planet->transform().position().y - sun.position().y;
+    EXPECT_NEAR(y, heights[i], 1e-4f) << i;
+  }
+}
+
 // A planet's remembered turns are exactly a fresh computation's whichever of the orbit angle, the
 // spin angle or the axis changed last (a zero of the other sign included).
 TEST(PlanetTurns, AnswerBitForBitAsComputedAfresh) {
