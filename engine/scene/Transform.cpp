@@ -73,12 +73,15 @@ Columns inverse(const Columns& m) {
 // The local matrix's last column, (p + 0, 1): for a finite p and a q whose mat4_cast is finite,
 // the product's terms beside p are signed zeros that the sums drop, and each p + 0 turns a -0 into
 // +0 as the sums do. Nothing else gives those bits, so anything else goes the long way.
-bool fastLastColumn(const Vector3& p, const Quaternion& q, Lanes& out) {
+bool plainLastColumn(const Vector3& p, const Quaternion& q) {
   constexpr float kFinite = 3.4e38f, kQuiet = 1e18f;  // q's squares and sums stay finite
-  if (!(std::fabs(p.x) <= kFinite && std::fabs(p.y) <= kFinite && std::fabs(p.z) <= kFinite &&
-        std::fabs(q.w) <= kQuiet && std::fabs(q.x) <= kQuiet && std::fabs(q.y) <= kQuiet &&
-        std::fabs(q.z) <= kQuiet))
-    return false;
+  return std::fabs(p.x) <= kFinite && std::fabs(p.y) <= kFinite && std::fabs(p.z) <= kFinite &&
+         std::fabs(q.w) <= kQuiet && std::fabs(q.x) <= kQuiet && std::fabs(q.y) <= kQuiet &&
+         std::fabs(q.z) <= kQuiet;
+}
+
+bool fastLastColumn(const Vector3& p, const Quaternion& q, Lanes& out) {
+  if (!plainLastColumn(p, q)) return false;
   out = Lanes{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f};
   return true;
 }
@@ -86,12 +89,18 @@ bool fastLastColumn(const Vector3& p, const Quaternion& q, Lanes& out) {
 }  // namespace
 
 void Transform::changed() {
-  if (dirty_) return;
-  dirty_ = true;
-  stale_ = kAllParts;
+  moved(kAllParts);
+}
+
+void Transform::firstMove() {
   ++version_;
-  for (GameObject* c : owner_->children_)
-    c->transform_.changed();
+  for (GameObject* c : owner_->children_) {
+    Transform& t = c->transform_;
+    const std::uint8_t was = t.stale_;
+    if (was == (kAllParts | kDirty)) continue;  // the usual case: marked already, nothing read
+    t.stale_ = was | kAllParts | kDirty;
+    if (!(was & kDirty)) t.firstMove();
+  }
 }
 
 void Transform::shapeChanged() {
@@ -101,6 +110,11 @@ void Transform::shapeChanged() {
 }
 
 void Transform::rebuild(std::uint8_t parts) const {
+  // Parts all fresh: only the dirty mark goes (no ancestor is dirty then).
+  if (!parts) {
+    stale_ &= static_cast<std::uint8_t>(~kDirty);
+    return;
+  }
   const Transform* pt = owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
   if (parts & kRotation) worldRotation_ = pt ? pt->rotation() * localRotation_ : localRotation_;
   if (parts & kScale) worldScale_ = pt ? pt->lossyScale() * localScale_ : localScale_;
@@ -118,20 +132,29 @@ void Transform::rebuild(std::uint8_t parts) const {
       place(1, column(a, kE1 * localScale_.y));
       place(2, column(a, kE2 * localScale_.z));
     }
-    if (parts & kPosition) place(3, fast ? last : column(a, kE3));
+    if (parts & kPosition) {
+      place(3, fast ? last : column(a, kE3));
+      plainPosition_ = fast;
+    }
   }
-  stale_ &= static_cast<std::uint8_t>(~parts);
-  dirty_ = false;
+  stale_ &= static_cast<std::uint8_t>(~(parts | kDirty));
 }
 
+// The world rotation and scale do not hang on the local position, nor the scale on the local
+// rotation; a turn leaves the position where its last column is the plain (p + 0, 1) before and
+// after.
 void Transform::setLocalPosition(const Vector3& p) {
   localPosition_ = p;
-  changed();
+  moved(kMatrix);
 }
 
 void Transform::setLocalRotation(const Quaternion& q) {
   localRotation_ = glm::normalize(q);
-  changed();
+  // A normalized rotation is plain exactly when it is finite (x - x is 0 only for a finite x).
+  const Quaternion& r = localRotation_;
+  const bool finite = ((r.x - r.x) + (r.y - r.y)) + ((r.z - r.z) + (r.w - r.w)) == 0.0f;
+  const bool samePosition = !(stale_ & kPosition) && plainPosition_ && finite;
+  moved(samePosition ? kRotation | kAxes : kRotation | kMatrix);
 }
 
 void Transform::setLocalScale(const Vector3& s) {

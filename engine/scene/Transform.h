@@ -102,10 +102,22 @@ class Transform {
     kAxes = 8,      // its first three
     kMatrix = kPosition | kAxes,
     kAllParts = 15,
+    // Not a part: set from a change until the next read of any part (the next change moves
+    // worldVersion only after a read).
+    kDirty = 16,
   };
-  // Any read makes the transform clean (the next change moves worldVersion), as a full rebuild did.
+  // A change of this object's own local values: `parts` are the world parts that hang on them
+  // (the descendants get every part stale).
+  void moved(std::uint8_t parts) {
+    const bool wasDirty = stale_ & kDirty;
+    stale_ |= parts | kDirty;
+    if (!wasDirty) firstMove();
+  }
+  // The first change since a read: a new worldVersion, and the descendants' parts go stale.
+  [[gnu::noinline]] void firstMove();
+  // Any read makes the transform clean, whichever parts it works out.
   void refresh(std::uint8_t parts) const {
-    if (stale_ & parts) rebuild(stale_ & parts);
+    if (stale_ & (parts | kDirty)) rebuild(stale_ & parts);
   }
   void rebuild(std::uint8_t parts) const;
 
@@ -117,10 +129,13 @@ class Transform {
   mutable Matrix4 world_{1.0f};
   mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vector3 worldScale_{1.0f};
-  // Invariant: a dirty transform's descendants are all dirty, so marking stops at a dirty node; a
-  // dirty transform has every part stale, and a read of any part makes it clean.
-  mutable bool dirty_ = true;
-  mutable std::uint8_t stale_ = kAllParts;
+  // Invariant: a dirty transform's descendants are all dirty with every part stale, so marking
+  // stops at a dirty node (after adding its own stale parts). A dirty transform whose parent is
+  // dirty has every part stale too, so a read that finds its parts fresh has no dirty ancestor.
+  mutable std::uint8_t stale_ = kAllParts | kDirty;
+  // The cached position came from the plain last column (a finite local position and a local
+  // rotation whose matrix is finite), which a turn to another finite rotation leaves as it is.
+  mutable bool plainPosition_ = false;
   std::uint64_t version_ = 1;
   std::uint32_t shapeVersion_ = 0;
 };

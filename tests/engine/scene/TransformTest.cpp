@@ -204,6 +204,63 @@ TEST_F(TransformTest, EveryPartFollowsAMoveAfterAPartialRead) {
   }
 }
 
+// A turn keeps the position read before it when the position cannot change; whatever was kept,
+// the values follow the next move of the object or its parent, and a read of the kept position
+// alone counts as a read (the next change moves worldVersion).
+TEST_F(TransformTest, APositionKeptThroughATurnFollowsWhatComesNext) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  GameObject& parent = scene.create("parent");
+  parent.transform().setLocalPosition({1, 2, 3});
+  parent.transform().setLocalEulerAngles({0, 30, 0});
+  GameObject& child = scene.create("child", parent);
+  Transform& t = child.transform();
+  auto expectPlaced = [&] {
+    const Matrix4 expected =
+        parent.transform().localToWorldMatrix() * glm::translate(Matrix4(1.0f), t.localPosition()) *
+        glm::mat4_cast(t.localRotation()) * glm::scale(Matrix4(1.0f), t.localScale());
+    const Vector3 p = t.position();
+    for (int i = 0; i < 3; ++i) {
+      if (std::isnan(p[i]) && std::isnan(expected[3][i])) continue;
+      EXPECT_EQ(std::memcmp(&p[i], &expected[3][i], sizeof p[i]), 0) << i << ": " << p[i];
+    }
+    EXPECT_TRUE(sameBits(t.rotation(), parent.transform().rotation() * t.localRotation()));
+  };
+  const struct {
+    Vector3 position;
+    Quaternion turn;
+  } steps[] = {
+      {{-0.0f, 4, 0.5f}, euler(0, 45, 0)},
+      {{-0.0f, 4, 0.5f}, {nan, 0, 0, 1}},   // into a rotation whose matrix is NaN
+      {{-0.0f, 4, 0.5f}, euler(10, 0, 0)},  // and out of it
+      {{2, -0.0f, 1}, {0, 0, 0, 0}},
+      {{inf, 1, 0}, euler(0, 0, 60)},
+      {{inf, 1, 0}, euler(0, 90, 0)},
+      {{3, 1, 0}, {1, inf, 0, 0}},
+  };
+  int step = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(step++);
+    t.setLocalPosition(s.position);
+    (void)t.position();
+    t.setLocalRotation(s.turn);
+    expectPlaced();
+
+    auto version = t.worldVersion();
+    t.setLocalRotation(euler(5, 5, 5) * t.localRotation());
+    EXPECT_NE(t.worldVersion(), version);
+    (void)t.position();  // may be the kept one
+    version = t.worldVersion();
+    t.setLocalRotation(euler(0, 20, 0) * t.localRotation());
+    EXPECT_NE(t.worldVersion(), version);
+
+    // Turned and not read since: the parent's move reaches it all the same.
+    parent.transform().setLocalPosition(parent.transform().localPosition() + Vector3(0, 1, 0));
+    parent.transform().setLocalRotation(euler(0, 15, 0) * parent.transform().localRotation());
+    expectPlaced();
+  }
+}
+
 TEST_F(TransformTest, RotateAroundTurnsPositionAndRotation) {
   GameObject& o = scene.create("o");
   o.transform().setPosition({3, 0, 0});
