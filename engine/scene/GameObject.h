@@ -9,6 +9,7 @@
 
 #include "engine/core/Ids.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/CastTable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
@@ -71,7 +72,7 @@ class GameObject {
   T* get() const {
     for (const auto& c : components_) {
       if (c->destroying_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = castTo<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -80,7 +81,7 @@ class GameObject {
     std::vector<T*> out;
     for (const auto& c : components_) {
       if (c->destroying_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = castTo<T>(c.get())) out.push_back(t);
     }
     return out;
   }
@@ -113,6 +114,13 @@ class GameObject {
   void stopAllRoutines();
 
  private:
+  // dynamic_cast<T*>, answered from a table per class asked for (per thread, as threads other
+  // than the game's may look at objects of their own).
+  template <class T>
+  static T* castTo(const Component* c) {
+    static thread_local CastTable<T> table;
+    return table(c);
+  }
   friend class Scene;
   friend class Transform;
   GameObject(Scene& scene, std::string name, bool isTemplate);

@@ -89,5 +89,30 @@ TEST_F(CastMemoOnObjects, FirstIsGetAsComponentsAndObjectsAreDestroyed) {
   EXPECT_EQ(CastMemo<Plain<0>>().first(o), nullptr);
 }
 
+template <int... N>
+void addPlains(GameObject& o, std::integer_sequence<int, N...>) {
+  (o.add<Plain<N>>(), ...);
+}
+
+// get and getAll answer from tables of their own: asked twice, past more classes than a table
+// holds, with a second base away from the object's start.
+TEST_F(CastMemoOnObjects, GetAndGetAllAnswerAsDynamicCast) {
+  GameObject& o = scene.create("O");
+  Labelled& labelled = o.add<Labelled>();
+  addPlains(o, std::make_integer_sequence<int, 80>{});
+  LabelledSquare& square = o.add<LabelledSquare>();
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_EQ(o.get<Named>(), dynamic_cast<Named*>(&labelled));
+    EXPECT_EQ(o.get<Named>()->label, 7);
+    EXPECT_EQ(o.get<Shape>(), &square);
+    EXPECT_EQ(o.get<Triangle>(), nullptr);
+    const std::vector<Named*> named = o.getAll<Named>();
+    ASSERT_EQ(named.size(), 2u);
+    EXPECT_EQ(named[1], dynamic_cast<Named*>(&square));
+    EXPECT_EQ(o.getAll<Plain<79>>().size(), 1u);
+  }
+}
+
 }  // namespace
 }  // namespace orb::test
