@@ -1,6 +1,7 @@
 #include "content/drive/Autopilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -66,6 +67,17 @@ bool mayTouch(Vector2 rel, float reach, float length) {
   return glm::dot(rel, rel) < far * far;
 }
 
+using Lanes = float __attribute__((vector_size(16)));
+using Mask = std::int32_t __attribute__((vector_size(16)));
+
+template <class To, class From>
+To bitsAs(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+
 Vector2 forwardOf(float headingDegrees) {
   const float r = glm::radians(headingDegrees);
   return {std::sin(r), std::cos(r)};
@@ -90,6 +102,11 @@ float Autopilot::chooseTurn(const std::vector<Sight>& seen, Vector2 position, fl
     bool behindMiss;  // a path heading away misses it (its closest point is the start)
   };
   static std::vector<Near> near;  // kept between calls: it runs every few frames
+  // The same sights in columns, four at a time, for the quick misses of one path against all of
+  // them at once: the same comparisons of the same products and sums, lane by lane. Lanes past the
+  // last sight miss every path.
+  static std::vector<Lanes> xs, ys, clears;
+  static std::vector<Mask> headingAway;  // whether a path heading away may touch it
   near.clear();
   for (const Sight& sight : seen) {
     const Vector2 rel = sight.position - position;
@@ -98,22 +115,43 @@ float Autopilot::chooseTurn(const std::vector<Sight>& seen, Vector2 position, fl
     const float distance = glm::length(rel);
     near.push_back({rel, reach, sight.value, reach + 0.01f + 0.001f * distance, distance >= reach});
   }
+  const size_t count = near.size(), blocks = (count + 3) / 4;
+  xs.assign(blocks, Lanes{});
+  ys.assign(blocks, Lanes{});
+  clears.assign(blocks, Lanes{-1.0f, -1.0f, -1.0f, -1.0f});
+  headingAway.assign(blocks, Mask{});
+  for (size_t i = 0; i < count; ++i) {
+    xs[i / 4][i % 4] = near[i].rel.x;
+    ys[i / 4][i % 4] = near[i].rel.y;
+    clears[i / 4][i % 4] = near[i].clear;
+    headingAway[i / 4][i % 4] = near[i].behindMiss ? 0 : -1;
+  }
   float bestTurn = 0.0f, bestScore = -1e30f;
   for (float turn = -90.0f; turn <= 90.0f; turn += 10.0f) {
     const Vector2 dir = forwardOf(heading + turn);
     float score = -0.02f * std::abs(turn);  // straight on is the calm choice
-    for (const Near& n : near) {
-      const Vector2 rel = n.rel;
-      const float ahead = glm::dot(rel, dir);
-      if (ahead > 0.0f ? std::abs(rel.x * dir.y - rel.y * dir.x) > n.clear : n.behindMiss) continue;
-      const float along = std::clamp(ahead / length, 0.0f, 1.0f);
-      const float miss = glm::length(rel - dir * (along * length));
-      const float reach = n.reach;
-      if (miss >= reach) continue;
-      // Near things matter most; a deadly one close ahead outweighs everything.
-      const float nearness = 1.3f - along;
-      const bool bad = n.value < 0.0f;
-      score += n.value * nearness * (bad ? 1.0f + (reach - miss) / reach : 1.0f);
+    for (size_t b = 0; b < blocks; ++b) {
+      const Lanes along = xs[b] * dir.x + ys[b] * dir.y;  // glm::dot's products and sum
+      const Lanes cross = xs[b] * dir.y - ys[b] * dir.x;
+      const Mask across = bitsAs<Mask>(cross) & 0x7fffffff;  // std::abs
+      const Mask ahead = along > 0.0f;
+      const Mask off = bitsAs<Lanes>(across) > clears[b];
+      const auto maybe =
+          bitsAs<std::array<std::int32_t, 4>>((ahead & ~off) | (~ahead & headingAway[b]));
+      if (!(maybe[0] | maybe[1] | maybe[2] | maybe[3])) continue;
+      for (size_t lane = 0; lane < 4; ++lane) {
+        if (!maybe[lane]) continue;
+        const Near& n = near[4 * b + lane];
+        const Vector2 rel = n.rel;
+        const float along = std::clamp(glm::dot(rel, dir) / length, 0.0f, 1.0f);
+        const float miss = glm::length(rel - dir * (along * length));
+        const float reach = n.reach;
+        if (miss >= reach) continue;
+        // Near things matter most; a deadly one close ahead outweighs everything.
+        const float nearness = 1.3f - along;
+        const bool bad = n.value < 0.0f;
+        score += n.value * nearness * (bad ? 1.0f + (reach - miss) / reach : 1.0f);
+      }
     }
     if (score > bestScore) {
       bestScore = score;
@@ -223,23 +261,6 @@ void Autopilot::walk(const std::vector<GameObject*>& children, std::uint32_t pre
   }
 }
 
-void Autopilot::compact() {
-  // remap_[i]: how many kept objects come before entry i.
-  remap_.resize(tagged_.size() + 1);
-  std::uint32_t kept = 0;
-  for (size_t i = 0; i < tagged_.size(); ++i) {
-    remap_[i] = kept;
-    if (tagged_[i].object.get()) tagged_[kept++] = tagged_[i];
-  }
-  remap_[tagged_.size()] = kept;
-  if (kept == tagged_.size()) return;
-  tagged_.resize(kept);
-  for (Node& n : nodes_) {
-    n.tagged = remap_[n.tagged];
-    n.taggedEnd = remap_[n.taggedEnd];
-  }
-}
-
 const std::vector<Autopilot::Sight>& Autopilot::look(Engine& engine, const Eye& eye) {
   seen_.clear();
   const Scene& scene = engine.scene;
@@ -250,7 +271,10 @@ const std::vector<Autopilot::Sight>& Autopilot::look(Engine& engine, const Eye& 
     taggedTree_ = 0;
     walkedScene_ = &scene;
   }
+  // Objects destroyed since the list was made (or since a subtree's part of it was) are dropped
+  // from it as the judging passes them.
   const std::uint64_t version = scene.structureVersion();
+  const bool drop = version != taggedAt_;
   if (scene.treeVersion() != taggedTree_) {
     std::swap(tagged_, prevTagged_);
     std::swap(nodes_, prevNodes_);
@@ -258,13 +282,31 @@ const std::vector<Autopilot::Sight>& Autopilot::look(Engine& engine, const Eye& 
     nodes_.clear();
     walk(scene.roots(), 0, static_cast<std::uint32_t>(prevNodes_.size()));
     taggedTree_ = scene.treeVersion();
-    taggedAt_ = version;
-  } else if (version != taggedAt_) {
-    compact();
-    taggedAt_ = version;
   }
-  for (Tagged& t : tagged_) {
-    if (const GameObject* o = t.object.get()) judge(t, *o, eye);
+  taggedAt_ = version;
+  if (!drop) {
+    for (Tagged& t : tagged_) {
+      if (const GameObject* o = t.object.get()) judge(t, *o, eye);
+    }
+    return seen_;
+  }
+  // remap_[i]: how many kept objects come before entry i.
+  remap_.resize(tagged_.size() + 1);
+  std::uint32_t kept = 0;
+  for (size_t i = 0; i < tagged_.size(); ++i) {
+    remap_[i] = kept;
+    const GameObject* o = tagged_[i].object.get();
+    if (!o) continue;
+    if (kept != i) tagged_[kept] = tagged_[i];
+    judge(tagged_[kept++], *o, eye);
+  }
+  remap_[tagged_.size()] = kept;
+  if (kept != tagged_.size()) {
+    tagged_.resize(kept);
+    for (Node& n : nodes_) {
+      n.tagged = remap_[n.tagged];
+      n.taggedEnd = remap_[n.taggedEnd];
+    }
   }
   return seen_;
 }

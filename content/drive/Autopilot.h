@@ -92,8 +92,6 @@ class Autopilot : public Agent {
   void walk(const std::vector<GameObject*>& children, std::uint32_t prevFirst,
             std::uint32_t prevEnd);
   void visit(const GameObject& o, const Node* prev);
-  // Drops the destroyed objects from the tagged list and renumbers the nodes' ranges.
-  void compact();
 
   AutopilotSettings settings_;
   Rng rng_;
