@@ -126,11 +126,8 @@ void SolarSystem::turnPlanetsInLocalFrame(const Vector3& sunLocal, float dt) {
   }
 }
 
-void PlanetTurns::update(float orbitDegrees, float spinDegrees, const Vector3& axis) {
-  const unsigned key[5] = {std::bit_cast<unsigned>(orbitDegrees),
-                           std::bit_cast<unsigned>(spinDegrees), std::bit_cast<unsigned>(axis.x),
-                           std::bit_cast<unsigned>(axis.y), std::bit_cast<unsigned>(axis.z)};
-  if (valid_ && std::equal(key, key + 5, key_)) return;
+void PlanetTurns::recompute(const unsigned (&key)[5], float orbitDegrees, float spinDegrees,
+                            const Vector3& axis) {
   valid_ = true;
   std::copy(key, key + 5, key_);
   orbit_ = angleAxis(orbitDegrees, axis);

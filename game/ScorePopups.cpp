@@ -1,9 +1,9 @@
 #include "game/ScorePopups.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/frame/Engine.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -26,6 +26,7 @@ void ScorePopups::Show(int points, const Vector3& world) {
 
 void ScorePopups::Update() {
   const float dt = Engine::current().time.deltaTime;
+  std::optional<Placing> placing;  // the same for every label this frame
   for (Popup& p : popups_) {
     p.age += dt;
     if (p.age >= lifetime) {
@@ -33,23 +34,31 @@ void ScorePopups::Update() {
       p.label.reset();
       continue;
     }
-    place(p);
+    place(p, placing);
   }
   std::erase_if(popups_, [](const Popup& p) { return !p.label; });
 }
 
-// Follows the body's place on screen (the camera moves with the meteor) and rises from it.
 void ScorePopups::place(Popup& p) const {
+  std::optional<Placing> placing;
+  place(p, placing);
+}
+
+// Follows the body's place on screen (the camera moves with the meteor) and rises from it.
+void ScorePopups::place(Popup& p, std::optional<Placing>& placing) const {
   GameObject* label = p.label.get();
-  const Camera* eye = camera ? camera.get() : Camera::main();
-  if (!label || !eye) return;
-  const Input& input = Engine::current().input;
-  const Vector2 screen(static_cast<float>(input.screenWidth()),
-                       static_cast<float>(input.screenHeight()));
-  const Vector3 at = eye->view(screen).worldToScreenPoint(p.world);
-  const float scale = Canvas::scaleFor(screen, {1080.0f, 1920.0f});
+  if (!label) return;
+  if (!placing) {
+    const Camera* eye = camera ? camera.get() : Camera::main();
+    if (!eye) return;
+    const Input& input = Engine::current().input;
+    const Vector2 screen(static_cast<float>(input.screenWidth()),
+                         static_cast<float>(input.screenHeight()));
+    placing = Placing{eye->view(screen), Canvas::scaleFor(screen, {1080.0f, 1920.0f})};
+  }
+  const Vector3 at = placing->view.worldToScreenPoint(p.world);
   const float t = std::clamp(p.age / lifetime, 0.0f, 1.0f);
-  label->get<RectTransform>()->setAnchoredPosition(Vector2(at.x, at.y) / scale +
+  label->get<RectTransform>()->setAnchoredPosition(Vector2(at.x, at.y) / placing->scale +
                                                    Vector2(0.0f, rise * t));
   if (Text* text = label->get<Text>()) text->color.a = color.a * (1.0f - t * t);
 }

@@ -3,15 +3,15 @@
 // and fades over `lifetime` seconds of scaled time (so it holds still while the game is paused).
 // The behaviour sits on a full-screen object of the HUD canvas; each label is a child of it.
 // At most `maxPopups` show at once: in a dense field the oldest make way.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Behaviour.h"
 
 namespace orb {
-
-class Camera;
 
 class ScorePopups : public Behaviour {
   ORB_COMPONENT(ScorePopups)
@@ -35,7 +35,13 @@ class ScorePopups : public Behaviour {
     Vector3 world{0.0f};
     float age = 0.0f;
   };
+  // Where labels go on the HUD this frame: the camera's view of the screen and the canvas scale.
+  struct Placing {
+    CameraView view;
+    float scale = 1.0f;
+  };
   void place(Popup& popup) const;
+  void place(Popup& popup, std::optional<Placing>& placing) const;  // placing worked out once
 
   std::vector<Popup> popups_;
 };
