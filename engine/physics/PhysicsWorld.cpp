@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -669,11 +670,11 @@ void PhysicsWorld::Impl::writeBack() {
     const btTransform& pose = e.rigid()->getWorldTransform();
     Transform& t = e.object->transform();
     const Vector3 position = physics::fromBt(pose.getOrigin());
-    const Quaternion rotation = physics::fromBt(pose.getRotation());
+    // Transform::setPositionAndRotation's own steps (for a parent, with the inverses of its matrix
+    // and rotation kept while it stands where it stood: nearly always, bodies hang below still
+    // containers).
+    std::uint64_t parentKey = 0, parentVersion = 0;
     if (const GameObject* parent = e.object->parent()) {
-      // Transform::setPositionAndRotation's own steps, with the inverses of the parent's matrix and
-      // rotation kept while the parent stands where it stood (nearly always: bodies hang below
-      // still containers).
       const Transform& pt = parent->transform();
       const std::uint64_t key = physics::pack(parent->id());
       if (key != e.parentKey || pt.worldVersion() != e.parentVersion) {
@@ -682,10 +683,28 @@ void PhysicsWorld::Impl::writeBack() {
         e.parentKey = key;
         e.parentVersion = pt.worldVersion();
       }
+      parentKey = e.parentKey;
+      parentVersion = e.parentVersion;
       t.setLocalPosition(Vector3(e.parentInverse * Vector4(position, 1.0f)));
-      t.setLocalRotation(e.parentTurnBack * rotation);
     } else {
-      t.setPositionAndRotation(position, rotation);
+      t.setLocalPosition(position);
+    }
+    // The turn as last written stands while the body's turn and the parent's do and nothing else
+    // turned the object: then setting it again would store the very same bits (and the position
+    // has marked the change already).
+    const bool sameTurn =
+        e.turnWritten &&
+        std::memcmp(&pose.getBasis(), &e.writtenBasis, sizeof e.writtenBasis) == 0 &&
+        parentKey == e.writtenParentKey && parentVersion == e.writtenParentVersion &&
+        std::memcmp(&t.localRotation(), &e.writtenTurn, sizeof e.writtenTurn) == 0;
+    if (!sameTurn) {
+      const Quaternion rotation = physics::fromBt(pose.getRotation());
+      t.setLocalRotation(parentKey ? e.parentTurnBack * rotation : rotation);
+      e.turnWritten = true;
+      e.writtenBasis = pose.getBasis();
+      e.writtenParentKey = parentKey;
+      e.writtenParentVersion = parentVersion;
+      e.writtenTurn = t.localRotation();
     }
     (void)t.position();  // a clean transform: the next change to it shows in worldVersion
     e.version = t.worldVersion();

@@ -128,6 +128,12 @@ struct Entry {
   Quaternion parentTurnBack{1.0f, 0.0f, 0.0f, 0.0f};  // the inverse of its world rotation
   std::uint64_t parentKey = 0;
   std::uint64_t parentVersion = 0;
+  // body: the turn the last write back took, and the local rotation it stored below which parent
+  bool turnWritten = false;
+  btMatrix3x3 writtenBasis = btMatrix3x3::getIdentity();
+  Quaternion writtenTurn{1.0f, 0.0f, 0.0f, 0.0f};
+  std::uint64_t writtenParentKey = 0;
+  std::uint64_t writtenParentVersion = 0;
   int pairs = 0;                   // broadphase pairs its proxy is in (PairCache keeps it)
   std::uint64_t contactGroup = 0;  // the last solver group with a contact of its (Solver keeps it)
   std::size_t bodyIndex = 0;       // position in Impl::bodies
