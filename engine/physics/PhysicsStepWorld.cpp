@@ -35,7 +35,9 @@ Lanes differ(const T& a, const T& b) {
 }
 
 bool none(const Lanes& d) {
-  return (d[0] | d[1] | d[2] | d[3]) == 0;
+  std::uint64_t half[2];
+  std::memcpy(half, &d, sizeof half);
+  return (half[0] | half[1]) == 0;
 }
 
 // The broadphase's stage lists, kept as btDbvtBroadphase keeps them.
@@ -177,16 +179,22 @@ void StepWorld::updateAabbs() {
     btVector3 min, max;
     if (e && o->isStaticOrKinematicObject()) {
       // Code moves these alone, and most stand still: the bounds last worked out for them hold
-      // while the pose, the shape and the threshold do.
+      // while the pose, the shape and the threshold do. The pose stands while the object's update
+      // count does (code places them with setWorldTransform, which counts; Bullet's passes leave
+      // their poses alone).
       Recall& r = e->recall;
-      if (r.boundsValid && none(differ(o->getWorldTransform(), r.boundsPose)) &&
+      const int revision = o->getUpdateRevisionInternal();
+      if (r.boundsValid &&
+          (revision == r.boundsRevision || none(differ(o->getWorldTransform(), r.boundsPose))) &&
           o->getCollisionShape() == r.boundsShape && sameBits(threshold, r.boundsThreshold)) {
+        r.boundsRevision = revision;
         min = r.boundsMin;
         max = r.boundsMax;
       } else {
         boundsOf(*o, min, max);
         r.boundsValid = o->isStaticObject() || (max - min).length2() < btScalar(1e12);
         r.boundsPose = o->getWorldTransform();
+        r.boundsRevision = revision;
         r.boundsShape = o->getCollisionShape();
         r.boundsThreshold = threshold;
         r.boundsMin = min;

@@ -65,6 +65,7 @@ struct Recall {
   bool boundsValid = false;
   btScalar boundsThreshold = 0;
   btTransform boundsPose = btTransform::getIdentity();
+  int boundsRevision = 0;  // the object's update count at boundsPose
   const btCollisionShape* boundsShape = nullptr;
   btVector3 boundsMin{0, 0, 0};
   btVector3 boundsMax{0, 0, 0};
