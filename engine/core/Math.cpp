@@ -16,28 +16,10 @@ Quaternion eulerToQuaternion(const Vector3& d) {
   return qy * qx * qz;
 }
 
-bool TurnMemo::matches(Kind kind, float a, float b, float c, float d) {
-  const unsigned key[4] = {std::bit_cast<unsigned>(a), std::bit_cast<unsigned>(b),
-                           std::bit_cast<unsigned>(c), std::bit_cast<unsigned>(d)};
-  if (kind == kind_ && key[0] == key_[0] && key[1] == key_[1] && key[2] == key_[2] &&
-      key[3] == key_[3])
-    return true;
+void TurnMemo::remember(Kind kind, const unsigned (&key)[4]) {
   kind_ = kind;
   for (int i = 0; i < 4; ++i)
     key_[i] = key[i];
-  return false;
-}
-
-const Quaternion& TurnMemo::euler(const Vector3& degrees) {
-  if (!matches(Kind::Euler, degrees.x, degrees.y, degrees.z, 0.0f))
-    turn_ = eulerToQuaternion(degrees);
-  return turn_;
-}
-
-const Quaternion& TurnMemo::angleAxis(float degrees, const Vector3& axis) {
-  if (!matches(Kind::AngleAxis, degrees, axis.x, axis.y, axis.z))
-    turn_ = orb::angleAxis(degrees, axis);
-  return turn_;
 }
 
 float wrapDegrees(float degrees) {

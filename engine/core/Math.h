@@ -2,6 +2,8 @@
 // Vectors, rotations and colours in single precision (GLM), and the game's Euler convention:
 // degrees; a rotation given by (x, y, z) turns first about z, then about x, then about y
 // (q = qy * qx * qz). Angles read back lie in [0, 360).
+#include <bit>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -35,12 +37,30 @@ Quaternion angleAxis(float degrees, const Vector3& axis);
 // for bit, so the answer is always exactly what eulerToQuaternion / angleAxis give.
 class TurnMemo {
  public:
-  const Quaternion& euler(const Vector3& degrees);
-  const Quaternion& angleAxis(float degrees, const Vector3& axis);
+  const Quaternion& euler(const Vector3& degrees) {
+    if (!matches(Kind::Euler, degrees.x, degrees.y, degrees.z, 0.0f))
+      turn_ = eulerToQuaternion(degrees);
+    return turn_;
+  }
+  const Quaternion& angleAxis(float degrees, const Vector3& axis) {
+    if (!matches(Kind::AngleAxis, degrees, axis.x, axis.y, axis.z))
+      turn_ = orb::angleAxis(degrees, axis);
+    return turn_;
+  }
 
  private:
   enum class Kind : unsigned char { None, Euler, AngleAxis };
-  bool matches(Kind kind, float a, float b, float c, float d);
+  // Asked every frame: the comparison is inline, the new key is stored out of line.
+  bool matches(Kind kind, float a, float b, float c, float d) {
+    const unsigned key[4] = {std::bit_cast<unsigned>(a), std::bit_cast<unsigned>(b),
+                             std::bit_cast<unsigned>(c), std::bit_cast<unsigned>(d)};
+    if (kind == kind_ && key[0] == key_[0] && key[1] == key_[1] && key[2] == key_[2] &&
+        key[3] == key_[3])
+      return true;
+    remember(kind, key);
+    return false;
+  }
+  void remember(Kind kind, const unsigned (&key)[4]);
   Kind kind_ = Kind::None;
   unsigned key_[4] = {};
   Quaternion turn_{1.0f, 0.0f, 0.0f, 0.0f};
