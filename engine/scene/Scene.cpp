@@ -53,17 +53,15 @@ Scene* Scene::current() {
 // ---- ids ---------------------------------------------------------------------------------------
 
 GameObject* Scene::resolve(ObjectId id) const {
-  if (!id.valid() || id.index >= objects_.size()) return nullptr;
+  if (id.index >= objects_.size()) return nullptr;
   const ObjectSlot& s = objects_[id.index];
-  if (s.gen != id.gen || !s.object || s.object->destroying_) return nullptr;
-  return s.object.get();
+  return s.gen == id.gen ? s.live : nullptr;
 }
 
 Component* Scene::resolve(ComponentId id) const {
-  if (!id.valid() || id.index >= components_.size()) return nullptr;
+  if (id.index >= components_.size()) return nullptr;
   const ComponentSlot& s = components_[id.index];
-  if (s.gen != id.gen || !s.component || !s.component->alive()) return nullptr;
-  return s.component;
+  return s.gen == id.gen ? s.live : nullptr;
 }
 
 GameObject& Scene::newObject(std::string name, bool isTemplate) {
@@ -77,6 +75,7 @@ GameObject& Scene::newObject(std::string name, bool isTemplate) {
   }
   ObjectSlot& slot = objects_[index];
   slot.object.reset(new GameObject(*this, std::move(name), isTemplate));
+  slot.live = slot.object.get();
   slot.object->id_ = ObjectId{index, slot.gen};
   ++(isTemplate ? templateObjects_ : sceneObjects_);
   return *slot.object;
@@ -92,12 +91,14 @@ void Scene::registerComponent(Component& c) {
     components_.emplace_back();
   }
   components_[index].component = &c;
+  components_[index].live = c.alive() ? &c : nullptr;
   c.id_ = ComponentId{index, components_[index].gen};
 }
 
 void Scene::unregisterComponent(Component& c) {
   ComponentSlot& s = components_[c.id_.index];
   s.component = nullptr;
+  s.live = nullptr;
   if (++s.gen == 0) s.gen = 1;
   freeComponents_.push_back(c.id_.index);
 }
@@ -301,10 +302,13 @@ void Scene::stopMemberRoutines(Component& c) {
 
 void Scene::markDestroying(GameObject& o) {
   o.destroying_ = true;
+  o.scene_->objects_[o.id_.index].live = nullptr;
   ++o.componentsVersion_;
   objectsDestroyed();
-  for (auto& c : o.components_)
+  for (auto& c : o.components_) {
     c->ownerDying_ = true;
+    dying(*c);
+  }
   o.stopAllRoutines();
   for (auto& c : o.components_)
     stopMemberRoutines(*c);
@@ -318,9 +322,14 @@ void Scene::destroy(GameObject& o) {
   pendingDestroy_.push_back(o.id_);
 }
 
+void Scene::dying(Component& c) {
+  c.owner_->scene_->components_[c.id_.index].live = nullptr;
+}
+
 void Scene::destroy(Component& c) {
   if (!c.alive()) return;
   c.destroying_ = true;
+  dying(c);
   ++c.owner_->componentsVersion_;
   stopMemberRoutines(c);
   pendingComponentDestroy_.push_back(c.id_);
@@ -335,6 +344,7 @@ void Scene::destroyImmediate(GameObject& o) {
 void Scene::destroyImmediate(Component& c) {
   GameObject& owner = *c.owner_;
   c.destroying_ = true;
+  dying(c);
   ++owner.componentsVersion_;
   stopMemberRoutines(c);
   freeComponent(owner, c, true);
@@ -376,6 +386,7 @@ void Scene::freeTree(GameObject& o, bool callHooks) {
   --(o.template_ ? templateObjects_ : sceneObjects_);
   if (++slot.gen == 0) slot.gen = 1;
   freeObjects_.push_back(o.id_.index);
+  slot.live = nullptr;
   slot.object.reset();
 }
 

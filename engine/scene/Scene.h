@@ -118,10 +118,14 @@ class Scene {
   friend class Transform;
   struct ObjectSlot {
     std::unique_ptr<GameObject> object;
-    std::uint32_t gen = 1;
+    // The object while it lives and is not being destroyed, else null: what a Ref resolves to,
+    // read without a visit to the object itself.
+    GameObject* live = nullptr;
+    std::uint32_t gen = 1;  // never 0, so an empty id matches no slot
   };
   struct ComponentSlot {
     Component* component = nullptr;
+    Component* live = nullptr;  // the component while it is alive(), else null (as for objects)
     std::uint32_t gen = 1;
   };
   struct Entry {
@@ -145,6 +149,8 @@ class Scene {
   GameObject& newObject(std::string name, bool isTemplate);
   void registerComponent(Component& c);
   void unregisterComponent(Component& c);
+  // A component is no longer alive(): Refs to it resolve to null from now on.
+  static void dying(Component& c);
   GameObject& copyTree(const GameObject& original, GameObject* parent);
   void linkParent(GameObject& child, GameObject* parent);
   void unlinkParent(GameObject& child);

@@ -242,6 +242,42 @@ TEST_F(LifecycleTest, DestroyImmediateFreesNowAndDestroyedComponentsGo) {
   EXPECT_TRUE(scene.roots().empty());
 }
 
+// Notes whether a handle to itself still resolves while it is being freed.
+class SelfWatch : public Component {
+  ORB_COMPONENT(SelfWatch)
+ public:
+  explicit SelfWatch(bool* resolved) : resolved_(resolved) {}
+  void onDestroy() override { *resolved_ = Ref<SelfWatch>(this).get() != nullptr; }
+
+ private:
+  bool* resolved_;
+};
+
+// Handles read empty from the moment of destruction, before anything is freed: the object, what
+// lies below it, its components, one added to it afterwards, and a component destroyed at once
+// (already in its own hooks).
+TEST_F(LifecycleTest, HandlesReadEmptyFromTheMomentOfDestruction) {
+  GameObject& doomed = scene.create("Doomed");
+  GameObject& below = scene.create("Below", doomed);
+  GameObject& stays = scene.create("Stays");
+  const Ref<GameObject> doomedRef(doomed), belowRef(below), staysRef(stays);
+  const Ref<Recorder> belowRecorder(below.add<Recorder>());
+  const Ref<Recorder> kept(stays.add<Recorder>());
+  bool resolvedInHook = true;
+  const Ref<SelfWatch> freedAtOnce(stays.add<SelfWatch>(&resolvedInHook));
+  scene.destroy(doomed);
+  const Ref<Recorder> lateComer(doomed.add<Recorder>());
+  scene.destroyImmediate(*freedAtOnce);
+  EXPECT_FALSE(resolvedInHook);
+  EXPECT_FALSE(doomedRef);
+  EXPECT_FALSE(belowRef);
+  EXPECT_FALSE(belowRecorder);
+  EXPECT_FALSE(lateComer);
+  EXPECT_FALSE(freedAtOnce);
+  EXPECT_EQ(staysRef.get(), &stays);
+  EXPECT_EQ(kept.get(), stays.get<Recorder>());
+}
+
 // A handle to something destroyed stays empty once its slot holds something new, whether it was
 // freed at once or at the end of the frame.
 TEST_F(LifecycleTest, StaleHandlesStayEmptyWhenTheirSlotIsReused) {
