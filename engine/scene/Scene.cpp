@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
@@ -555,12 +556,13 @@ void Scene::dropFreed(RunList& run) {
 }
 
 void Scene::flushStarts() {
-  std::vector<Entry> waiting;  // woken but inactive or disabled: they start when they can
+  // The lists are kept between calls (their storage with them): most calls find only the
+  // behaviours still waiting from last time, already in run order, and a few newcomers.
+  std::vector<Entry> waiting, batch;  // waiting: woken but inactive or disabled, they start later
+  waiting.swap(startWaiting_);
+  batch.swap(startBatch_);
   while (!pendingStart_.empty()) {
-    std::vector<Entry> batch;
-    batch.swap(pendingStart_);
-    std::stable_sort(batch.begin(), batch.end(),
-                     [](const Entry& a, const Entry& b) { return entryBefore(a, b); });
+    takeInRunOrder(pendingStart_, batch);
     for (const Entry& e : batch) {
       auto* b = static_cast<Behaviour*>(resolve(e.id));
       if (!b || b->started_) continue;
@@ -573,7 +575,21 @@ void Scene::flushStarts() {
     }
   }
   pendingStart_.swap(waiting);
+  batch.clear();
+  startWaiting_.swap(waiting);
+  startBatch_.swap(batch);
   pendingDirty_ = false;
+}
+
+void Scene::takeInRunOrder(std::vector<Entry>& from, std::vector<Entry>& to) {
+  // Keys are unique (the wake sequence), so sorting what follows the ordered front and merging the
+  // two gives the one sorted order.
+  auto before = [](const Entry& a, const Entry& b) { return entryBefore(a, b); };
+  const auto middle = std::is_sorted_until(from.begin(), from.end(), before);
+  std::sort(middle, from.end(), before);
+  to.clear();
+  std::merge(from.begin(), middle, middle, from.end(), std::back_inserter(to), before);
+  from.clear();
 }
 
 void Scene::fixedUpdate() {

@@ -164,6 +164,8 @@ class Scene {
   void freeComponent(GameObject& owner, Component& c, bool callHooks);
   void clearScene();
   static void sortIfNeeded(RunList& run);
+  // Moves `from` into `to` in run order, leaving `from` empty.
+  static void takeInRunOrder(std::vector<Entry>& from, std::vector<Entry>& to);
   // Calls fn on the runnable behaviours of `run`, merged in run order with those of `also`.
   template <class Fn>
   void forEachRunnable(RunList& run, RunList* also, std::uint8_t idleBit, Fn&& fn);
@@ -179,8 +181,9 @@ class Scene {
   size_t sceneObjects_ = 0;
   size_t templateObjects_ = 0;
 
-  RunList runs_[kHooks];             // woken behaviours, by hook
-  std::vector<Entry> pendingStart_;  // woken, Start not yet run
+  RunList runs_[kHooks];                          // woken behaviours, by hook
+  std::vector<Entry> pendingStart_;               // woken, Start not yet run
+  std::vector<Entry> startWaiting_, startBatch_;  // flushStarts' lists, kept for their storage
   bool pendingDirty_ = false;
   bool drawing_ = true;
   size_t looksKept_ = 0;  // the looks list's length after it last let freed ones go
