@@ -586,8 +586,12 @@ void Scene::takeInRunOrder(std::vector<Entry>& from, std::vector<Entry>& to) {
   // two gives the one sorted order.
   auto before = [](const Entry& a, const Entry& b) { return entryBefore(a, b); };
   const auto middle = std::is_sorted_until(from.begin(), from.end(), before);
-  std::sort(middle, from.end(), before);
   to.clear();
+  if (middle == from.end()) {
+    to.swap(from);
+    return;
+  }
+  std::sort(middle, from.end(), before);
   std::merge(from.begin(), middle, middle, from.end(), std::back_inserter(to), before);
   from.clear();
 }

@@ -97,6 +97,19 @@ TEST_F(LifecycleTest, LowerExecutionOrderStartsAndUpdatesFirst) {
                               "Late Streamer", "Late Meteor"}));
 }
 
+// One left waiting for its Start (disabled) starts in run order among those woken since.
+TEST_F(LifecycleTest, AWaitingBehaviourStartsInRunOrderAmongNewcomers) {
+  Recorder& waiter = scene.create("Waiter").add<Recorder>(&journal, 0);
+  waiter.enabled = false;
+  frames(1);
+  waiter.enabled = true;
+  scene.create("Late").add<Recorder>(&journal, 5);
+  scene.create("Early").add<Recorder>(&journal, -5);
+  journal.clear();
+  scene.flushStarts();
+  EXPECT_EQ(journal, (Journal{"Start Early", "Start Waiter", "Start Late"}));
+}
+
 // Has only an Update; its first one brings in a Recorder that runs before everything else.
 class EarlyBirdMaker : public Behaviour {
   ORB_COMPONENT(EarlyBirdMaker)
