@@ -556,6 +556,14 @@ void Scene::dropFreed(RunList& run) {
 }
 
 void Scene::flushStarts() {
+  // Nothing woken since the last call, and those still waiting all wait on: nothing to do.
+  if (!pendingDirty_ &&
+      std::all_of(pendingStart_.begin(), pendingStart_.end(), [&](const Entry& e) {
+        auto* b = static_cast<Behaviour*>(resolve(e.id));
+        return b && !b->started_ && (!b->enabled || !b->owner_->activeInHierarchy_);
+      })) {
+    return;
+  }
   // The lists are kept between calls (their storage with them): most calls find only the
   // behaviours still waiting from last time, already in run order, and a few newcomers.
   std::vector<Entry> waiting, batch;  // waiting: woken but inactive or disabled, they start later

@@ -97,8 +97,9 @@ TEST_F(LifecycleTest, LowerExecutionOrderStartsAndUpdatesFirst) {
                               "Late Streamer", "Late Meteor"}));
 }
 
-// One left waiting for its Start (disabled) starts in run order among those woken since.
-TEST_F(LifecycleTest, AWaitingBehaviourStartsInRunOrderAmongNewcomers) {
+// One left waiting for its Start (disabled) starts in run order among those woken since, or on its
+// own once it may.
+TEST_F(LifecycleTest, AWaitingBehaviourStartsOnceItMayInRunOrder) {
   Recorder& waiter = scene.create("Waiter").add<Recorder>(&journal, 0);
   waiter.enabled = false;
   frames(1);
@@ -108,6 +109,15 @@ TEST_F(LifecycleTest, AWaitingBehaviourStartsInRunOrderAmongNewcomers) {
   journal.clear();
   scene.flushStarts();
   EXPECT_EQ(journal, (Journal{"Start Early", "Start Waiter", "Start Late"}));
+
+  // With nobody new woken, it starts at the first chance after it is enabled.
+  Recorder& later = scene.create("Later").add<Recorder>(&journal);
+  later.enabled = false;
+  frames(1);
+  later.enabled = true;
+  journal.clear();
+  scene.flushStarts();
+  EXPECT_EQ(journal, (Journal{"Start Later"}));
 }
 
 // Has only an Update; its first one brings in a Recorder that runs before everything else.
