@@ -1,12 +1,11 @@
 #include "bodies/SolarSystem.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
 #include "bodies/BodyDraws.h"
 #include "bodies/SceneObjectEx.h"
 #include "bodies/TurnLanes.h"
+#include "engine/core/Bits.h"
 #include "engine/core/Rng.h"
 #include "engine/frame/Engine.h"
 #include "engine/scene/Scene.h"
@@ -110,7 +109,7 @@ void SolarSystem::Update() {
 void SolarSystem::turnPlanetsInLocalFrame(const Vector3& sunLocal, float dt) {
   // The world vertical seen from the root, kept while the root's rotation stands bit for bit.
   const Quaternion root = transform().rotation();
-  if (!axisKnown_ || std::memcmp(&root, &axisRoot_, sizeof root) != 0) {
+  if (!axisKnown_ || !sameBits(root, axisRoot_)) {
     axisRoot_ = root;
     axis_ = glm::normalize(glm::inverse(root) * kUp);
     axisKnown_ = true;

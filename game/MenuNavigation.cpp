@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "engine/frame/Engine.h"
-#include "engine/scene/CastMemo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -14,18 +13,13 @@ namespace orb {
 
 namespace {
 
-// Every frame over the whole screen on top (the shop's grid, say): the casts are memos.
-struct Finders {
-  CastMemo<Button> button;
-  CastMemo<Toggle> toggle;
-};
-
-void collect(GameObject& o, std::vector<Selectable*>& out, Finders& find) {
+// Every frame over the whole screen on top (the shop's grid, say).
+void collect(GameObject& o, std::vector<Selectable*>& out) {
   if (!o.activeInHierarchy()) return;
-  if (Button* b = find.button.first(o); b && b->interactable) out.push_back(b);
-  if (Toggle* t = find.toggle.first(o); t && t->interactable) out.push_back(t);
+  if (Button* b = o.get<Button>(); b && b->interactable) out.push_back(b);
+  if (Toggle* t = o.get<Toggle>(); t && t->interactable) out.push_back(t);
   for (GameObject* child : o.children())
-    collect(*child, out, find);
+    collect(*child, out);
 }
 
 Vector2 centreOf(const Selectable& s) {
@@ -54,8 +48,7 @@ void MenuNavigation::Update() {
     return;
   }
   std::vector<Selectable*> controls;
-  static Finders finders;  // facts about classes, the same for every engine
-  collect(*layer->root.get(), controls, finders);
+  collect(*layer->root.get(), controls);
   // The focus stays only on a control of the screen on top.
   const GameObject* current = focused_.get();
   bool present = false;

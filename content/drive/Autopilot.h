@@ -15,7 +15,7 @@
 #include "content/drive/Agent.h"
 #include "engine/core/Math.h"
 #include "engine/core/Rng.h"
-#include "engine/scene/CastMemo.h"
+#include "engine/scene/CastTable.h"
 
 namespace orb {
 class Collider;
@@ -110,8 +110,8 @@ class Autopilot : public Agent {
   std::vector<Node> nodes_, prevNodes_;
   std::vector<std::uint32_t> remap_;
   std::uint64_t taggedAt_ = 0, taggedTree_ = 0;
-  const Scene* walkedScene_ = nullptr;   // what the nodes are of; never followed
-  CastMemo<const Collider> asCollider_;  // get<Collider>, for thousands of objects a look
+  const Scene* walkedScene_ = nullptr;    // what the nodes are of; never followed
+  CastTable<const Collider> asCollider_;  // for thousands of objects a look
 };
 
 }  // namespace orb::content

@@ -7,18 +7,14 @@
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
+#include "engine/core/Bits.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace orb::physics {
 
 namespace {
 
-// Bit for bit, all four lanes: a shortcut must never turn -0 into 0 or pass over a NaN.
-template <class T>
-bool sameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
+// A shortcut compares bit for bit (sameBits): it must never turn -0 into 0 or pass over a NaN.
 // Bit for bit too, four lanes at a time, for Bullet's vectors and poses (whole 16-byte lanes):
 // the lanes where they differ are nonzero, so several comparisons take one test at the end.
 using Lanes = std::uint32_t __attribute__((vector_size(16), aligned(4), may_alias));

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
+#include "engine/core/Bits.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
@@ -692,11 +692,10 @@ void PhysicsWorld::Impl::writeBack() {
     // The turn as last written stands while the body's turn and the parent's do and nothing else
     // turned the object: then setting it again would store the very same bits (and the position
     // has marked the change already).
-    const bool sameTurn =
-        e.turnWritten &&
-        std::memcmp(&pose.getBasis(), &e.writtenBasis, sizeof e.writtenBasis) == 0 &&
-        parentKey == e.writtenParentKey && parentVersion == e.writtenParentVersion &&
-        std::memcmp(&t.localRotation(), &e.writtenTurn, sizeof e.writtenTurn) == 0;
+    const bool sameTurn = e.turnWritten && sameBits(pose.getBasis(), e.writtenBasis) &&
+                          parentKey == e.writtenParentKey &&
+                          parentVersion == e.writtenParentVersion &&
+                          sameBits(t.localRotation(), e.writtenTurn);
     if (!sameTurn) {
       const Quaternion rotation = physics::fromBt(pose.getRotation());
       t.setLocalRotation(parentKey ? e.parentTurnBack * rotation : rotation);

@@ -9,7 +9,8 @@
 // that meet on a place (a body's Rigidbody and its collider) do not keep taking it from each
 // other. Every answer is the dynamic_cast's own.
 //
-// GameObject::get keeps one per class asked for; CastMemo adds a walk over an object's components.
+// GameObject::get keeps one per class asked for; a walk over thousands of components a frame may
+// keep one of its own (a member of the system or behaviour that walks). It holds no components.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -73,15 +73,12 @@ Columns inverse(const Columns& m) {
 // The local matrix's last column, (p + 0, 1): for a finite p and a q whose mat4_cast is finite,
 // the product's terms beside p are signed zeros that the sums drop, and each p + 0 turns a -0 into
 // +0 as the sums do. Nothing else gives those bits, so anything else goes the long way.
-bool plainLastColumn(const Vector3& p, const Quaternion& q) {
-  constexpr float kFinite = 3.4e38f, kQuiet = 1e18f;  // q's squares and sums stay finite
-  return std::fabs(p.x) <= kFinite && std::fabs(p.y) <= kFinite && std::fabs(p.z) <= kFinite &&
-         std::fabs(q.w) <= kQuiet && std::fabs(q.x) <= kQuiet && std::fabs(q.y) <= kQuiet &&
-         std::fabs(q.z) <= kQuiet;
-}
-
 bool fastLastColumn(const Vector3& p, const Quaternion& q, Lanes& out) {
-  if (!plainLastColumn(p, q)) return false;
+  constexpr float kFinite = 3.4e38f, kQuiet = 1e18f;  // q's squares and sums stay finite
+  if (!(std::fabs(p.x) <= kFinite && std::fabs(p.y) <= kFinite && std::fabs(p.z) <= kFinite &&
+        std::fabs(q.w) <= kQuiet && std::fabs(q.x) <= kQuiet && std::fabs(q.y) <= kQuiet &&
+        std::fabs(q.z) <= kQuiet))
+    return false;
   out = Lanes{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f};
   return true;
 }

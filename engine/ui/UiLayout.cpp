@@ -1,7 +1,6 @@
 #include "engine/ui/UiLayout.h"
 
-#include <cstring>
-
+#include "engine/core/Bits.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -24,11 +23,6 @@ UiRect mapRect(const UiRect& r, Vector2 origin, Vector2 k) {
   if (s.xMin > s.xMax) std::swap(s.xMin, s.xMax);  // a mirroring scale
   if (s.yMin > s.yMax) std::swap(s.yMin, s.yMax);
   return s;
-}
-
-template <class T>
-bool sameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 }  // namespace

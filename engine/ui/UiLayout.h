@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Ids.h"
-#include "engine/scene/CastMemo.h"
+#include "engine/scene/CastTable.h"
 #include "engine/ui/UiTypes.h"
 
 namespace orb {
@@ -101,8 +101,8 @@ class UiLayout {
   std::vector<std::uint8_t> moved_;  // update's scratch: placed again
   bool built_ = false;
   // Every component of every laid-out object is asked both, at every build.
-  CastMemo<RectTransform> asRect_;
-  CastMemo<UiElement> asElement_;
+  CastTable<RectTransform> asRect_;
+  CastTable<UiElement> asElement_;
 };
 
 }  // namespace orb

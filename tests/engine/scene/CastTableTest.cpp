@@ -1,4 +1,4 @@
-#include "engine/scene/CastMemo.h"
+#include "engine/scene/CastTable.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace orb::test {
 namespace {
 
 // An abstract base of several classes (as Collider is), a second base that does not sit at the
-// start of the object, and many unrelated classes, so the memo's slots are shared.
+// start of the object, and many unrelated classes, so the table's slots are shared.
 class Shape : public Component {
  public:
   virtual int sides() const = 0;
@@ -47,7 +47,7 @@ void addPlains(std::vector<std::unique_ptr<Component>>& out, std::integer_sequen
   (out.push_back(std::make_unique<Plain<N>>()), ...);
 }
 
-TEST(CastMemo, AnswersAsDynamicCastForEveryClassAskedAgainAndAgain) {
+TEST(CastTable, AnswersAsDynamicCastForEveryClassAskedAgainAndAgain) {
   std::vector<std::unique_ptr<Component>> all;
   all.push_back(std::make_unique<Square>());
   all.push_back(std::make_unique<Labelled>());
@@ -56,8 +56,8 @@ TEST(CastMemo, AnswersAsDynamicCastForEveryClassAskedAgainAndAgain) {
   addPlains(all, std::make_integer_sequence<int, 150>{});  // more classes than slots
   all.push_back(std::make_unique<Square>());               // a second of a class already met
 
-  CastMemo<Shape> shape;
-  CastMemo<const Named> named;
+  CastTable<Shape> shape;
+  CastTable<const Named> named;
   for (int pass = 0; pass < 3; ++pass) {
     SCOPED_TRACE(pass);
     // Forwards, then backwards: classes whose slots collide take them from each other.
@@ -72,21 +72,19 @@ TEST(CastMemo, AnswersAsDynamicCastForEveryClassAskedAgainAndAgain) {
   EXPECT_EQ(shape(nullptr), nullptr);
 }
 
-class CastMemoOnObjects : public EngineTest {};
+class CastTableOnObjects : public EngineTest {};
 
-TEST_F(CastMemoOnObjects, FirstIsGetAsComponentsAndObjectsAreDestroyed) {
+TEST_F(CastTableOnObjects, GetPassesOverComponentsBeingDestroyed) {
   GameObject& o = scene.create("O");
   o.add<Labelled>();
   Square& gone = o.add<Square>();
   Triangle& kept = o.add<Triangle>();
-  CastMemo<Shape> memo;
-  EXPECT_EQ(memo.first(o), &gone);
+  EXPECT_EQ(o.get<Shape>(), &gone);
   scene.destroy(gone);  // freed at the end of the frame; until then skipped
-  EXPECT_EQ(memo.first(o), &kept);
-  EXPECT_EQ(memo.first(o), o.get<Shape>());
-  scene.destroy(o);
-  EXPECT_EQ(memo.first(o), o.get<Shape>());
-  EXPECT_EQ(CastMemo<Plain<0>>().first(o), nullptr);
+  EXPECT_EQ(o.get<Shape>(), &kept);
+  scene.destroy(o);  // an object being destroyed still answers for its own components
+  EXPECT_EQ(o.get<Shape>(), &kept);
+  EXPECT_EQ(o.get<Plain<0>>(), nullptr);
 }
 
 template <int... N>
@@ -96,7 +94,7 @@ void addPlains(GameObject& o, std::integer_sequence<int, N...>) {
 
 // get and getAll answer from tables of their own: asked twice, past more classes than a table
 // holds, with a second base away from the object's start.
-TEST_F(CastMemoOnObjects, GetAndGetAllAnswerAsDynamicCast) {
+TEST_F(CastTableOnObjects, GetAndGetAllAnswerAsDynamicCast) {
   GameObject& o = scene.create("O");
   Labelled& labelled = o.add<Labelled>();
   addPlains(o, std::make_integer_sequence<int, 80>{});
