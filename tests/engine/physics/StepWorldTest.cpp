@@ -3,19 +3,14 @@
 // with the same bits.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "engine/core/Bits.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace orb::test {
 namespace {
-
-template <class T>
-bool sameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 // A Bullet world with a floor and a few boxes of uneven inertia (so a spinning one has a
 // gyroscopic term): flying apart, spinning, falling asleep on the floor, two that only Bullet's own

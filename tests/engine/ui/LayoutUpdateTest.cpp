@@ -4,24 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <vector>
 
+#include "engine/core/Bits.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace orb::test {
 namespace {
 
-template <class T>
-bool same(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 bool sameNode(const UiNode& a, const UiNode& b) {
-  return a.object == b.object && same(a.rect, b.rect) && same(a.clip, b.clip) &&
-         same(a.scale, b.scale) && a.parent == b.parent && a.end == b.end && a.image == b.image &&
-         a.text == b.text && a.selectable == b.selectable && a.scroll == b.scroll;
+  return a.object == b.object && sameBits(a.rect, b.rect) && sameBits(a.clip, b.clip) &&
+         sameBits(a.scale, b.scale) && a.parent == b.parent && a.end == b.end &&
+         a.image == b.image && a.text == b.text && a.selectable == b.selectable &&
+         a.scroll == b.scroll;
 }
 
 class LayoutUpdateTest : public UiTest {
@@ -51,7 +47,7 @@ class LayoutUpdateTest : public UiTest {
       const RectTransform* rt =
           Ref<GameObject>(fresh.nodes()[i].object).get()->get<RectTransform>();
       if (rt) {
-        EXPECT_TRUE(same(handed[i], rt->screenRect())) << step << ", node " << i;
+        EXPECT_TRUE(sameBits(handed[i], rt->screenRect())) << step << ", node " << i;
       }
     }
   }
